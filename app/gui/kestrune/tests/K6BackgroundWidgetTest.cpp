@@ -6,6 +6,7 @@
 
 #include "DialogTest.h"
 #include "K6TestSupport.h"
+#include "LinkRecorder.h"
 #include "MainWindow.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
@@ -68,12 +69,14 @@ protected:
     // The page's item of that name, searched through the visual tree (repeated delegates have no
     // object parent).
     QQuickItem *item(const char *name) const { return find(page(), QString::fromLatin1(name)); }
-    static QQuickItem *find(QQuickItem *from, const QString &name)
+    // With `laidOut`, only an item with a width counts (a replaced one may linger, unsized,
+    // until it is deleted).
+    static QQuickItem *find(QQuickItem *from, const QString &name, bool laidOut = false)
     {
-        if (!from || from->objectName() == name)
+        if (!from || (from->objectName() == name && (!laidOut || from->width() > 0)))
             return from;
         for (QQuickItem *child : from->childItems()) {
-            if (QQuickItem *found = find(child, name))
+            if (QQuickItem *found = find(child, name, laidOut))
                 return found;
         }
         return nullptr;
@@ -202,4 +205,68 @@ TEST_F(K6BackgroundWidgetTest, TheQmlCallsOnlyWhatItsContextObjectsHave)
         }
     }
     EXPECT_GT(calls, 0) << "the page's links go through callBridge";
+}
+
+TEST_F(K6BackgroundWidgetTest, BannerAndNewsLinksReachTheDesktopOnlyAsWebLinks)
+{
+    LinkRecorder links;
+    QMetaObject::invokeMethod(
+        page(), "qmlUpdateBanner",
+        Q_ARG(QVariant, QStringLiteral(R"([{"image": "", "url": "https://example.org/banner"}])")));
+    QMetaObject::invokeMethod(
+        page(), "qmlUpdateNews",
+        Q_ARG(QVariant,
+              QStringLiteral(
+                  R"([{"tab_name": "新闻", "more_url": "file:///etc/passwd", "tops": [)"
+                  R"({"title": "a", "url": "https://example.org/news", "release_time": 1},)"
+                  R"({"title": "b", "url": "zorva://run", "release_time": 1}]}])")));
+    QQuickItem *banner = item("banner");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("newsContent")->opacity() == 1.0; }, 5000));
+    const auto click = [&](QQuickItem *on, QPointF at) {
+        QTest::mouseClick(widget->quickWidget(), Qt::LeftButton, {}, on->mapToScene(at).toPoint());
+    };
+    click(banner, QPointF(banner->width() / 2, banner->height() / 2));
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            list = find(page(), QStringLiteral("myListView"), true);
+            return list && list->property("count").toInt() == 2;
+        },
+        5000));
+    click(list, QPointF(40, 15 + 13));                                 // a web link
+    click(list, QPointF(40, 15 + 28 + 13));                            // a custom scheme
+    click(list, QPointF(list->width() - 8 - 28, list->height() - 18)); // "more": a file address
+    ASSERT_TRUE(QTest::qWaitFor([&] { return links.urls().size() >= 2; }, 5000));
+    QStringList opened;
+    for (const QUrl &url : links.urls())
+        opened << url.toString();
+    EXPECT_EQ(opened.join(' ').toStdString(), "https://example.org/banner https://example.org/news")
+        << "a custom scheme and a file address are refused";
+}
+
+TEST_F(K6BackgroundWidgetTest, TheCarouselHoldsWhileHoveredAndMovesAfterLeaving)
+{
+    QMetaObject::invokeMethod(
+        page(), "qmlUpdateBanner",
+        Q_ARG(QVariant, QStringLiteral(R"([{"image": "", "url": "https://example.org/1"},)"
+                                       R"({"image": "", "url": "https://example.org/2"},)"
+                                       R"({"image": "", "url": "https://example.org/3"}])")));
+    QQuickItem *banner = item("banner");
+    QObject *timer = banner->property("switchTimer").value<QObject *>();
+    ASSERT_NE(timer, nullptr);
+    timer->setProperty("interval", 50);
+    QQuickItem *indicator = item("bannerIndicator");
+    ASSERT_NE(indicator, nullptr);
+    const QPoint inside
+        = banner->mapToScene(QPointF(banner->width() / 2, banner->height() / 2)).toPoint();
+    QTest::mouseMove(widget->quickWidget(), inside);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->property("running").toBool(); }, 5000))
+        << "hovering stops the switch";
+    EXPECT_TRUE(indicator->isVisible()) << "the dots show while hovered";
+    const int held = indicator->property("currentIndex").toInt();
+    QTest::mouseMove(widget->quickWidget(), QPoint(widget->width() - 5, widget->height() - 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timer->property("running").toBool(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return indicator->property("currentIndex").toInt() != held; }, 5000))
+        << "it moves on after leaving";
 }
