@@ -22,7 +22,10 @@
 #include "MiscModel.h"
 #include "ModalAnswers.h"
 #include "MyGamesModel.h"
+#include "RegTool.h"
+#include "Registry.h"
 #include "RepositoryModel.h"
+#include "RootPathLauncher.h"
 #include "StateClock.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
@@ -31,6 +34,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHostInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -40,6 +45,9 @@
 #include <QWidgetAction>
 
 #include <functional>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -731,4 +739,95 @@ TEST_F(GameUtilTest, TheStartRoadWritesTheDirectXChoiceInTheCurrentPackagesFolde
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(control); }, 10000));
     EXPECT_EQ(readFile(control), "0");
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/K6/std/LocalData/launcher_dx12_control.tag"));
+}
+
+TEST_F(GameUtilTest, WithoutAnInstallRecordTheFolderRepairShowsTheNotice)
+{
+    showMainWindow();
+    installK6();
+    emit games->sigDiskPermissionNotEnough(37);
+    int notices = 0;
+    for (auto *dialog : getMainWindow()->findChildren<TextDialogBase *>()) {
+        if (dialog->isVisible()
+            && dialog->text()
+                   == kivTr(
+                       "quaylight-will-manage-multiple-game-installs-in-a-single-folder-for-you"))
+            ++notices;
+    }
+    EXPECT_EQ(notices, 1);
+}
+
+// The launcher stand-in beside a registered installation clears a folder blocked by a regular
+// file, or leaves it, as the script says; the GUI thread goes on meanwhile.
+TEST_F(GameUtilTest, TheFolderRepairRunsTheLauncherWithoutHoldingThePage)
+{
+    showMainWindow();
+    const QString install = root.path() + "/platform/";
+    QDir().mkpath(install);
+    const QString launcher = install + "ZorvaGamesLauncher";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK), launcher));
+    platform::RegistryKey(platform::RegistryHive::LocalMachine, RegTool::kUninstallKey)
+        .setString(QStringLiteral("InstallLocation"), install);
+    const struct
+    {
+        const char *name;
+        const char *script;
+        int waitMs;
+        bool requested;
+    } rows[] = {
+        {"exit 1 after 2 s, made writable", "2000 1 writable", RootPathLauncher::kDefaultWaitMs,
+         true},
+        {"exit -1", "0 -1 writable", RootPathLauncher::kDefaultWaitMs, false},
+        {"a time-out", "600000 1 writable", 100, false},
+    };
+    const QString noPermission
+        = kivTr("quaylight-will-manage-multiple-game-installs-in-a-single-folder-for-you");
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile blocker(root.path() + "/blocked");
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString folder = root.path() + "/blocked/K6";
+        repository->setGameInfo(37, kTwoEditions);
+        repository->setPkgIndex(37, "std");
+        repository->setInstallPath(37, folder);
+        repository->setHalfDownloadFlag(37, 2);
+        qputenv("ZG_ROOT_PATH_SCRIPT", row.script);
+        RootPathLauncher::setWaitMs(row.waitMs);
+        QSignalSpy requests(games.get(), &MyGamesModel::sigDownloadGameReq);
+        int guiTicks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++guiTicks; });
+        tick.start(20);
+        emit games->sigDiskPermissionNotEnough(37);
+        const auto noticeOpen = [&] {
+            for (auto *dialog : getMainWindow()->findChildren<TextDialogBase *>()) {
+                if (dialog->isVisible() && dialog->text() == noPermission)
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() > 0 || noticeOpen(); }, 30000));
+        if (row.requested) {
+            ASSERT_EQ(requests.count(), 1);
+            EXPECT_EQ(requests.front(), (QVariantList{37, true})) << "again, with the half flag";
+            EXPECT_GT(guiTicks, 0) << "the GUI thread went on during the wait";
+            EXPECT_FALSE(noticeOpen());
+        } else {
+            EXPECT_EQ(requests.count(), 0);
+        }
+        for (auto *dialog : getMainWindow()->findChildren<TextDialogBase *>())
+            dialog->close();
+        // A launcher past the bound is left running: end it, by the id its record gives.
+        QFile record(launcher + ".record");
+        ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = record.readAll().trimmed().split('\n');
+        const qint64 pid = QJsonDocument::fromJson(lines.last()).object().value("pid").toInt();
+        if (row.waitMs != RootPathLauncher::kDefaultWaitMs && pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
+        QDir(root.path() + "/blocked").removeRecursively();
+        QFile::remove(root.path() + "/blocked");
+    }
+    RootPathLauncher::setWaitMs(0);
+    qunsetenv("ZG_ROOT_PATH_SCRIPT");
 }
