@@ -85,21 +85,14 @@ protected:
         return result;
     }
 
-    QJsonArray calls(const char *method)
-    {
-        QJsonObject query{{"cmd", "aria2rpc.calls"}};
-        if (method)
-            query.insert("method", method);
-        return server.command(query).value("calls").toArray();
-    }
+    QJsonArray calls(const char *method) { return server.aria2Calls(method); }
     void script(const char *method, const QJsonObject &reply, int count = 1)
     {
-        server.command(
-            {{"cmd", "aria2rpc.script"}, {"method", method}, {"reply", reply}, {"count", count}});
+        server.scriptAria2(method, reply, count);
     }
     void status(const QString &gid, const QJsonArray &sequence)
     {
-        server.command({{"cmd", "aria2rpc.status"}, {"gid", gid}, {"sequence", sequence}});
+        server.aria2Status(gid, sequence);
     }
     // Polls (as the engine's timer would) until `done` holds.
     static bool drive(update::AriaDownloader &aria, const std::function<bool()> &done)
