@@ -216,6 +216,35 @@ TEST_F(UpdaterAriaTest, ACompleteTransferEndsTheDownloadAndAria)
     EXPECT_EQ(complete.count(), 1);
 }
 
+TEST_F(UpdaterAriaTest, AStatusReplyAfterCompletionOnlyLogs)
+{
+    LogCapture log;
+    // The first status query is answered late, after a second one has completed the download.
+    script("aria2.tellStatus", {{"hold", "late"},
+                                {"value", QJsonObject{{"gid", ariaGid(1)},
+                                                      {"status", "active"},
+                                                      {"totalLength", "3"},
+                                                      {"completedLength", "1"},
+                                                      {"downloadSpeed", "0"},
+                                                      {"errorCode", "0"},
+                                                      {"errorMessage", ""}}}});
+    status(ariaGid(1), {ariaStatus("complete", 3, 3)});
+    auto aria = start({link(QStringLiteral("Setup.bin"))});
+    QSignalSpy started(aria.get(), &update::AriaDownloader::started);
+    QSignalSpy progress(aria.get(), &update::AriaDownloader::downloadProgress);
+    QSignalSpy complete(aria.get(), &update::AriaDownloader::downloadComplete);
+    ASSERT_TRUE(until([&] { return started.count() == 1; }));
+    aria->updateProgress();
+    // Held at the gate once the server has it (the request leaves in the event loop).
+    ASSERT_TRUE(until([&] { return calls("aria2.tellStatus").size() == 1; }));
+    aria->updateProgress();
+    ASSERT_TRUE(until([&] { return complete.count() == 1; }));
+    server.release(QStringLiteral("late"));
+    ASSERT_TRUE(until([&] { return log.contains("[9999]Aria download finished: 3"); }));
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_TRUE(progress.isEmpty());
+}
+
 TEST_F(UpdaterAriaTest, AChecksumFailureIsRetriedAndMeasuredAgainstOneFile)
 {
     LogCapture log;
