@@ -14,6 +14,6 @@ Q_DECLARE_METATYPE(CommonDataType::AppDownloadCheckItem)
 Q_DECLARE_METATYPE(std::vector<int>)
 
 // Registers the shared types (registerSharedMetaTypes), every type above, and the toolkit's
-// socket, TLS, websocket and process types. Called once on the GUI thread before any model or worker
-// connects its signals.
+// socket, TLS, websocket and process types. Called once on the GUI thread before any model or
+// worker connects its signals.
 void registerMetaTypes();

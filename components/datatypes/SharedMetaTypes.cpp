@@ -11,10 +11,12 @@ void registerSharedMetaTypes()
     qRegisterMetaType<CommonDataType::InstalledGame>("CommonDataType::InstalledGame");
     qRegisterMetaType<CommonDataType::GameAgreement>("CommonDataType::GameAgreement");
     qRegisterMetaType<CommonDataType::HiddenGame>("CommonDataType::HiddenGame");
-    qRegisterMetaType<std::vector<CommonDataType::HiddenGame>>("std::vector<CommonDataType::HiddenGame>");
+    qRegisterMetaType<std::vector<CommonDataType::HiddenGame>>(
+        "std::vector<CommonDataType::HiddenGame>");
     qRegisterMetaType<nljs>("nljs");
     qRegisterMetaType<CommonDataType::UpgradeItemInfo>("CommonDataType::UpgradeItemInfo");
     qRegisterMetaType<std::vector<CommonDataType::StartupLimitInfo>>(
         "std::vector<CommonDataType::StartupLimitInfo>");
-    qRegisterMetaType<CommonDataType::GameLifecycleMonitorConf>("CommonDataType::GameLifecycleMonitorConf");
+    qRegisterMetaType<CommonDataType::GameLifecycleMonitorConf>(
+        "CommonDataType::GameLifecycleMonitorConf");
 }

@@ -37,8 +37,7 @@ QString styleSheetOf(const QString &resource)
 KivApplication::KivApplication(int &argc, char **argv)
     : QApplication(argc, argv)
     , m_models(&KivApplication::createModel)
-{
-}
+{}
 
 KivApplication::~KivApplication()
 {

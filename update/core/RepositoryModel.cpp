@@ -35,10 +35,12 @@ QSize RepositoryModel::defaultSize(const std::optional<QSize> &stored,
 QSize RepositoryModel::windowDefaultSize() const
 {
     const QString key = QStringLiteral("window/DefaultSize");
-    const std::optional<QSize> stored
-        = m_settings.contains(key) ? std::optional<QSize>(m_settings.value(key).toSize()) : std::nullopt;
+    const std::optional<QSize> stored = m_settings.contains(key)
+                                            ? std::optional<QSize>(m_settings.value(key).toSize())
+                                            : std::nullopt;
     const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
-    return defaultSize(stored, screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt);
+    return defaultSize(stored,
+                       screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt);
 }
 
 void RepositoryModel::removeNeedUpgrade()

@@ -4,8 +4,8 @@
 #include "AriaStandIn.h"
 #include "DevServer.h"
 #include "KivUpgradeDialogViewModel.h"
-#include "LogCapture.h"
 #include "Locations.h"
+#include "LogCapture.h"
 #include "ProcessEnd.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
@@ -23,8 +23,8 @@
 
 namespace {
 
-QJsonObject ariaStatus(const char *status, qint64 total = 0, qint64 completed = 0,
-                       qint64 speed = 0, int errorCode = 0)
+QJsonObject ariaStatus(const char *status, qint64 total = 0, qint64 completed = 0, qint64 speed = 0,
+                       int errorCode = 0)
 {
     return {{"status", status},
             {"totalLength", QString::number(total)},
@@ -57,7 +57,9 @@ protected:
     update::DownloadLink link(const QString &name, qint64 size = 0)
     {
         return {server.httpUrl(QStringLiteral("/files/") + name).toStdString(),
-                "0123456789abcdef0123456789abcdef", {}, size};
+                "0123456789abcdef0123456789abcdef",
+                {},
+                size};
     }
     // A started engine in batch mode over `links`, its stand-in up.
     std::unique_ptr<update::AriaDownloader> start(const QList<update::DownloadLink> &links)
@@ -65,9 +67,8 @@ protected:
         update::DownloadLinks map;
         for (const update::DownloadLink &l : links)
             map.insert(QString::fromStdString(l.url), l);
-        update::AriaLaunch launch;
-        launch.program = path(QStringLiteral("programs/aria2c"));
-        auto aria = std::make_unique<update::AriaDownloader>(map, server.httpPort(), nullptr, launch);
+        auto aria
+            = std::make_unique<update::AriaDownloader>(map, server.httpPort(), nullptr, launch());
         aria->setGameId(9999);
         aria->setDownloadPath(path(QStringLiteral("downloads")));
         EXPECT_TRUE(aria->start(true));
@@ -75,21 +76,23 @@ protected:
         return aria;
     }
 
-    QJsonArray calls(const char *method)
+    // The stand-in; the tests poll by hand.
+    update::AriaLaunch launch() const
     {
-        QJsonObject query{{"cmd", "aria2rpc.calls"}};
-        if (method)
-            query.insert("method", method);
-        return server.command(query).value("calls").toArray();
+        update::AriaLaunch result;
+        result.program = path(QStringLiteral("programs/aria2c"));
+        result.pollInterval = std::chrono::hours(1);
+        return result;
     }
+
+    QJsonArray calls(const char *method) { return server.aria2Calls(method); }
     void script(const char *method, const QJsonObject &reply, int count = 1)
     {
-        server.command(
-            {{"cmd", "aria2rpc.script"}, {"method", method}, {"reply", reply}, {"count", count}});
+        server.scriptAria2(method, reply, count);
     }
     void status(const QString &gid, const QJsonArray &sequence)
     {
-        server.command({{"cmd", "aria2rpc.status"}, {"gid", gid}, {"sequence", sequence}});
+        server.aria2Status(gid, sequence);
     }
     // Polls (as the engine's timer would) until `done` holds.
     static bool drive(update::AriaDownloader &aria, const std::function<bool()> &done)
@@ -117,16 +120,28 @@ TEST_F(UpdaterAriaTest, TheCommandLineTheSecretAndOneSubmission)
     QSignalSpy started(aria.get(), &update::AriaDownloader::started);
     ASSERT_TRUE(until([&] { return started.count() == 1; }));
 
-    const QString conf = platform::runtimeDir() + QStringLiteral("/aria2/%1.conf").arg(server.httpPort());
+    const QString conf
+        = platform::runtimeDir() + QStringLiteral("/aria2/%1.conf").arg(server.httpPort());
     const QStringList expected{
-        "--check-certificate=true", "--enable-rpc=true",
+        "--check-certificate=true",
+        "--enable-rpc=true",
         QStringLiteral("--rpc-listen-port=%1").arg(server.httpPort()),
-        "--max-concurrent-downloads=20", "--max-connection-per-server=5", "--async-dns=false",
-        "--continue", "--file-allocation=trunc", "--auto-save-interval=0",
-        "--auto-file-renaming=false", "--allow-overwrite=true", "--connect-timeout=120",
-        "--max-tries=10", "--retry-wait=5", "--timeout=120", "--rpc-max-request-size=100M",
+        "--max-concurrent-downloads=20",
+        "--max-connection-per-server=5",
+        "--async-dns=false",
+        "--continue",
+        "--file-allocation=trunc",
+        "--auto-save-interval=0",
+        "--auto-file-renaming=false",
+        "--allow-overwrite=true",
+        "--connect-timeout=120",
+        "--max-tries=10",
+        "--retry-wait=5",
+        "--timeout=120",
+        "--rpc-max-request-size=100M",
         QStringLiteral("--stop-with-process=%1").arg(QCoreApplication::applicationPid()),
-        "--user-agent=aria2/1.36.0ZorvaGame", QStringLiteral("--conf-path=") + conf};
+        "--user-agent=aria2/1.36.0ZorvaGame",
+        QStringLiteral("--conf-path=") + conf};
     EXPECT_EQ(QString::fromUtf8(AriaStandIn::record(path(QStringLiteral("programs")), "args"))
                   .split(QLatin1Char('\n')),
               expected);
@@ -139,7 +154,8 @@ TEST_F(UpdaterAriaTest, TheCommandLineTheSecretAndOneSubmission)
     const QJsonArray added = calls("aria2.addUri");
     ASSERT_EQ(added.size(), 1);
     const QJsonArray params = added.first().toObject().value("params").toArray();
-    EXPECT_EQ(params.at(0).toString(), QStringLiteral("token:") + QString::fromLatin1(secret.mid(11)));
+    EXPECT_EQ(params.at(0).toString(),
+              QStringLiteral("token:") + QString::fromLatin1(secret.mid(11)));
     EXPECT_EQ(params.at(1).toArray(), QJsonArray{QString::fromStdString(one.url)});
     EXPECT_EQ(params.at(2).toObject(),
               (QJsonObject{{"dir", path(QStringLiteral("downloads"))},
@@ -167,10 +183,19 @@ TEST_F(UpdaterAriaTest, FortyLinksFirstThenOnePerSettledTransferAndSubFolders)
     for (int i = 0; i < 40; ++i)
         lowest << QString::fromStdString(links[i].url);
     EXPECT_EQ(dirs.keys(), lowest);
-    EXPECT_EQ(dirs.value(QString::fromStdString(links[0].url)), path(QStringLiteral("downloads/sub")));
+    EXPECT_EQ(dirs.value(QString::fromStdString(links[0].url)),
+              path(QStringLiteral("downloads/sub")));
     EXPECT_EQ(dirs.value(QString::fromStdString(links[1].url)), path(QStringLiteral("downloads")));
     ASSERT_TRUE(drive(*aria, [&] { return calls("aria2.addUri").size() == 41; }));
-    EXPECT_EQ(calls("aria2.addUri").last().toObject().value("params").toArray().at(1).toArray().at(0).toString(),
+    EXPECT_EQ(calls("aria2.addUri")
+                  .last()
+                  .toObject()
+                  .value("params")
+                  .toArray()
+                  .at(1)
+                  .toArray()
+                  .at(0)
+                  .toString(),
               QString::fromStdString(links[40].url));
 }
 
@@ -189,6 +214,35 @@ TEST_F(UpdaterAriaTest, ACompleteTransferEndsTheDownloadAndAria)
     aria->updateProgress();
     QTest::qWait(0);
     EXPECT_EQ(complete.count(), 1);
+}
+
+TEST_F(UpdaterAriaTest, AStatusReplyAfterCompletionOnlyLogs)
+{
+    LogCapture log;
+    // The first status query is answered late, after a second one has completed the download.
+    script("aria2.tellStatus", {{"hold", "late"},
+                                {"value", QJsonObject{{"gid", ariaGid(1)},
+                                                      {"status", "active"},
+                                                      {"totalLength", "3"},
+                                                      {"completedLength", "1"},
+                                                      {"downloadSpeed", "0"},
+                                                      {"errorCode", "0"},
+                                                      {"errorMessage", ""}}}});
+    status(ariaGid(1), {ariaStatus("complete", 3, 3)});
+    auto aria = start({link(QStringLiteral("Setup.bin"))});
+    QSignalSpy started(aria.get(), &update::AriaDownloader::started);
+    QSignalSpy progress(aria.get(), &update::AriaDownloader::downloadProgress);
+    QSignalSpy complete(aria.get(), &update::AriaDownloader::downloadComplete);
+    ASSERT_TRUE(until([&] { return started.count() == 1; }));
+    aria->updateProgress();
+    // Held at the gate once the server has it (the request leaves in the event loop).
+    ASSERT_TRUE(until([&] { return calls("aria2.tellStatus").size() == 1; }));
+    aria->updateProgress();
+    ASSERT_TRUE(until([&] { return complete.count() == 1; }));
+    server.release(QStringLiteral("late"));
+    ASSERT_TRUE(until([&] { return log.contains("[9999]Aria download finished: 3"); }));
+    EXPECT_EQ(complete.count(), 1);
+    EXPECT_TRUE(progress.isEmpty());
 }
 
 TEST_F(UpdaterAriaTest, AChecksumFailureIsRetriedAndMeasuredAgainstOneFile)
@@ -267,12 +321,17 @@ TEST_F(UpdaterAriaTest, AFailedSubmissionIsAnXmlRpcErrorAndEndsAria)
 TEST_F(UpdaterAriaTest, StatusFaultsBecomeAnErrorAfterTwoHundred)
 {
     script("aria2.tellStatus", {{"fault", QJsonObject{{"code", 1}, {"message", "gone"}}}}, 202);
+    LogCapture log;
     auto aria = start({link(QStringLiteral("Setup.bin"))});
     QSignalSpy errors(aria.get(), &update::AriaDownloader::errorHappened);
-    ASSERT_TRUE(until([&] { return calls("aria2.addUri").size() == 1; }));
-    ASSERT_TRUE(drive(*aria, [&] { return calls("aria2.tellStatus").size() >= 201; }));
-    ASSERT_TRUE(until([&] { return !errors.isEmpty(); }));
-    EXPECT_EQ(errors.size(), 1);
+    QSignalSpy started(aria.get(), &update::AriaDownloader::started);
+    ASSERT_TRUE(until([&] { return started.count() == 1; }));
+    // One request at a time, each answered before the next.
+    for (int fault = 1; fault <= 201; ++fault) {
+        aria->updateProgress();
+        ASSERT_TRUE(until([&] { return log.count("[9999]Aria tellStatus Failed") == fault; }));
+        EXPECT_EQ(errors.size(), fault > 200 ? 1 : 0) << fault;
+    }
     aria->updateProgress();
     ASSERT_TRUE(until([&] { return errors.size() == 2; }));
     EXPECT_EQ(errors.last().at(2).toString(), QStringLiteral("Downloader Error In Xmlrpc Call"));
@@ -289,19 +348,19 @@ TEST_F(UpdaterAriaTest, TheDialogSeesThePercentagesThenAHundredThenTheInstall)
     } dialog;
     std::vector<int> ends;
     update::setTerminator([&ends](int code) { ends.push_back(code); });
-    status(ariaGid(1), {ariaStatus("active", 4, 1), ariaStatus("active", 4, 3),
-                        ariaStatus("complete", 4, 4)});
-    update::AriaLaunch launch;
-    launch.program = path(QStringLiteral("programs/aria2c"));
-    launch.port = server.httpPort();
-    const auto model = std::make_shared<update::KivUpgradeDialogViewModel>(&dialog, launch);
+    status(ariaGid(1),
+           {ariaStatus("active", 4, 1), ariaStatus("active", 4, 3), ariaStatus("complete", 4, 4)});
+    update::AriaLaunch byHand = launch();
+    byHand.port = server.httpPort();
+    const auto model = std::make_shared<update::KivUpgradeDialogViewModel>(&dialog, byHand);
     model->beginUpgrade(server.httpUrl(QStringLiteral("/files/Setup.bin")),
                         QStringLiteral("0123456789abcdef0123456789abcdef"),
                         QStringLiteral("Setup.bin"));
     AriaStandIn::waitReady(path(QStringLiteral("programs")));
     ASSERT_TRUE(until([&] { return model->downloader() && calls("aria2.addUri").size() == 1; }));
     update::AriaDownloader *engine = model->downloader();
-    ASSERT_TRUE(drive(*engine, [&] { return dialog.steps.contains(QStringLiteral("installing")); }));
+    ASSERT_TRUE(
+        drive(*engine, [&] { return dialog.steps.contains(QStringLiteral("installing")); }));
     // The package is then refused (the server has no signature for it): the process ends with 3.
     ASSERT_TRUE(until([&] { return !ends.empty(); }));
     update::setTerminator({});

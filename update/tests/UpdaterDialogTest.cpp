@@ -242,7 +242,8 @@ TEST(UpdaterViewModel, TheNameIsDecodedAndNoMd5StartsNothing)
     EXPECT_EQ(model->installerFileName(), QStringLiteral("a b%c"));
     EXPECT_EQ(model->downloader(), nullptr);
     ASSERT_EQ(statuses.size(), 1);
-    EXPECT_EQ(statuses.first().value(1).toInt(), int(update::KivUpgradeDialogViewModel::StartError));
+    EXPECT_EQ(statuses.first().value(1).toInt(),
+              int(update::KivUpgradeDialogViewModel::StartError));
 }
 
 TEST(UpdaterViewModel, InstallProgressIsThrottledButTheWholeSizeAlwaysShows)

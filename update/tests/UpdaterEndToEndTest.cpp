@@ -19,8 +19,8 @@
 #include <QThread>
 #include <QUrl>
 
-#include <sodium.h>
 #include <csignal>
+#include <sodium.h>
 
 namespace {
 
@@ -73,10 +73,11 @@ protected:
     // The updater `program` with the five arguments, in the install folder; waits for its end.
     QStringList arguments(const QString &url, const QString &fileName) const
     {
-        return {QStringLiteral("1.2.3"),
-                QString::fromLatin1(QStringLiteral("新版本").toUtf8().toBase64()),
-                QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Md5).toHex()),
-                url, fileName};
+        return {
+            QStringLiteral("1.2.3"),
+            QString::fromLatin1(QStringLiteral("新版本").toUtf8().toBase64()),
+            QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Md5).toHex()),
+            url, fileName};
     }
     Run runUpdater(const QString &url, const QString &fileName,
                    const QString &program = QStringLiteral(ZG_UPDATER))
@@ -100,7 +101,8 @@ protected:
     QString downloads() const { return QDir::homePath() + QStringLiteral("/Downloads"); }
     bool installerRan() const
     {
-        return QFile::exists(downloads() + QLatin1Char('/') + kPackage + QStringLiteral(".installed"));
+        return QFile::exists(downloads() + QLatin1Char('/') + kPackage
+                             + QStringLiteral(".installed"));
     }
 
     DevServer server;
@@ -116,13 +118,16 @@ TEST_F(UpdaterEndToEndTest, FourArgumentsEndWithOne)
     const Run run = runWith({QStringLiteral("1.2.3"), QString(), QStringLiteral("00"),
                              QStringLiteral("https://cdn.example/p")});
     EXPECT_EQ(run.exitCode, 1);
-    QFile log(QDir::homePath()
-              + QStringLiteral("/.local/share/ZorvaGames/ZorvaGamesUpdate/logs/ZorvaGamesUpdateLog.txt"));
+    QFile log(
+        QDir::homePath()
+        + QStringLiteral("/.local/share/ZorvaGames/ZorvaGamesUpdate/logs/ZorvaGamesUpdateLog.txt"));
     if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
-        log.setFileName(qEnvironmentVariable("XDG_DATA_HOME")
-                        + QStringLiteral("/ZorvaGames/ZorvaGamesUpdate/logs/ZorvaGamesUpdateLog.txt"));
+        log.setFileName(
+            qEnvironmentVariable("XDG_DATA_HOME")
+            + QStringLiteral("/ZorvaGames/ZorvaGamesUpdate/logs/ZorvaGamesUpdateLog.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("参数不够，无法更新。参数个数是:5")));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                    .contains(QStringLiteral("参数不够，无法更新。参数个数是:5")));
 }
 
 TEST_F(UpdaterEndToEndTest, AGoodPackageIsDownloadedCheckedAndRunInTheUpdatersFolder)
@@ -152,22 +157,41 @@ TEST_F(UpdaterEndToEndTest, RefusedPackagesAreNeverRun)
     };
     const QString base = QStringLiteral("[upgrade] package check failed: ");
     const Case cases[] = {
-        {"signature over other bytes", [this] { publish(package + "x"); return kPackage; },
-         base + QStringLiteral("the signature does not match the package")},
-        {"no signature", [this] {
-             publish();
-             server.failObject(QStringLiteral("files/") + kPackage + QStringLiteral(".sig"), 404, -1);
+        {"signature over other bytes",
+         [this] {
+             publish(package + "x");
              return kPackage;
-         }, base + QStringLiteral("the signature is answered with status 404")},
-        {"no key file", [this] {
+         },
+         base + QStringLiteral("the signature does not match the package")},
+        {"no signature",
+         [this] {
+             publish();
+             server.failObject(QStringLiteral("files/") + kPackage + QStringLiteral(".sig"), 404,
+                               -1);
+             return kPackage;
+         },
+         base + QStringLiteral("the signature is answered with status 404")},
+        {"no key file",
+         [this] {
              publish();
              ServiceSettings::setValue(PackageSignature::publicKeyFileSetting(),
                                        path(QStringLiteral("missing.pub")));
              return kPackage;
-         }, base + QStringLiteral("public key file %1 cannot be read").arg(path(QStringLiteral("missing.pub")))},
-        {"a name with a folder", [this] { publish(); return QStringLiteral("..%2Fx"); },
+         },
+         base
+             + QStringLiteral("public key file %1 cannot be read")
+                   .arg(path(QStringLiteral("missing.pub")))},
+        {"a name with a folder",
+         [this] {
+             publish();
+             return QStringLiteral("..%2Fx");
+         },
          base + QStringLiteral("the file name \"../x\" is not the last part of the address")},
-        {"a name other than the address's", [this] { publish(); return QStringLiteral("other"); },
+        {"a name other than the address's",
+         [this] {
+             publish();
+             return QStringLiteral("other");
+         },
          base + QStringLiteral("the file name \"other\" is not the last part of the address")},
     };
     for (const Case &c : cases) {
@@ -251,7 +275,8 @@ TEST_F(UpdaterEndToEndTest, Aria2EndsWhenTheUpdaterIsKilledDuringADownload)
     qint64 aria = 0;
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile cmdline(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(mark.toUtf8()))
+        if (cmdline.open(QIODevice::ReadOnly)
+            && cmdline.readAll().split('\0').contains(mark.toUtf8()))
             aria = entry.toLongLong();
     }
     ASSERT_GT(aria, 0);
@@ -280,12 +305,15 @@ TEST_F(UpdaterHandOverTest, TheClientHandsOverToItsUpdaterWhichRunsTheSignedPack
 {
     platform::setApplicationNames();
     DevServer server;
-    ASSERT_TRUE(server.start({QStringLiteral("--offer-update")})) << server.errorString().toStdString();
+    ASSERT_TRUE(server.start({QStringLiteral("--offer-update")}))
+        << server.errorString().toStdString();
     server.writeServiceSettings();
     const QString install = path(QStringLiteral("install"));
     QDir().mkpath(install);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_UPDATER), install + QStringLiteral("/ZorvaGamesUpdate")));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/aria2c"), install + QStringLiteral("/aria2c")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(ZG_UPDATER), install + QStringLiteral("/ZorvaGamesUpdate")));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/usr/bin/aria2c"), install + QStringLiteral("/aria2c")));
     platform::RegistryKey(platform::RegistryHive::LocalMachine, RegTool::kUninstallKey)
         .setString(QStringLiteral("InstallLocation"), install + QLatin1Char('/'));
 
@@ -312,8 +340,8 @@ TEST_F(UpdaterHandOverTest, TheClientHandsOverToItsUpdaterWhichRunsTheSignedPack
     for (int i = 0; i < 2400 && running(); ++i)
         QThread::msleep(50);
     EXPECT_FALSE(running());
-    const QString marker = QDir::homePath()
-                           + QStringLiteral("/Downloads/ZorvaGamesSetup-1.18.41.0.installed");
+    const QString marker
+        = QDir::homePath() + QStringLiteral("/Downloads/ZorvaGamesSetup-1.18.41.0.installed");
     QFile ran(marker);
     ASSERT_TRUE(ran.open(QIODevice::ReadOnly)) << "the stand-in never ran";
     EXPECT_EQ(ran.readAll().trimmed(), QFile::encodeName(install));

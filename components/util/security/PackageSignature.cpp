@@ -77,8 +77,9 @@ std::optional<QByteArray> readPublicKey(const QString &path, QString *reason)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        refuse(reason, QStringLiteral("public key file %1 cannot be read: %2")
-                           .arg(path, file.errorString()));
+        refuse(
+            reason,
+            QStringLiteral("public key file %1 cannot be read: %2").arg(path, file.errorString()));
         return std::nullopt;
     }
     // A key file is a line of 44 characters; more is not a key.
@@ -102,22 +103,26 @@ std::optional<QByteArray> configuredPublicKey(QString *reason)
 bool verifyFile(int fd, const QByteArray &signature, const QByteArray &publicKey, QString *reason)
 {
     if (publicKey.size() != kPublicKeyBytes)
-        return refuse(reason, QStringLiteral("the public key is not %1 bytes").arg(kPublicKeyBytes));
+        return refuse(reason,
+                      QStringLiteral("the public key is not %1 bytes").arg(kPublicKeyBytes));
     if (signature.size() != kSignatureBytes)
         return refuse(reason, QStringLiteral("the signature has %1 bytes instead of %2")
                                   .arg(signature.size())
                                   .arg(kSignatureBytes));
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(fd, &status) != 0)
-        return refuse(reason, QStringLiteral("cannot read the package's status: %1")
-                                  .arg(systemError(errno)));
+        return refuse(
+            reason, QStringLiteral("cannot read the package's status: %1").arg(systemError(errno)));
     if (!S_ISREG(status.st_mode))
         return refuse(reason, QStringLiteral("the package is not a regular file"));
     if (sodium_init() < 0)
         return refuse(reason, QStringLiteral("the signature library cannot start"));
     const MappedFile bytes(fd, size_t(status.st_size));
     if (!bytes.ok())
-        return refuse(reason, QStringLiteral("cannot read the package: %1").arg(systemError(errno)));
+        return refuse(reason,
+                      QStringLiteral("cannot read the package: %1").arg(systemError(errno)));
     if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(signature.constData()),
                                     bytes.data(), bytes.size(),
                                     reinterpret_cast<const unsigned char *>(publicKey.constData()))

@@ -247,6 +247,24 @@ void DevServer::writeServiceSettings() const
     ServiceSettings::setValue(QStringLiteral("service/httpdns/overseaUpdateHost"), self);
 }
 
+QJsonArray DevServer::aria2Calls(const char *method)
+{
+    QJsonObject query{{"cmd", "aria2rpc.calls"}};
+    if (method)
+        query.insert("method", method);
+    return command(query).value("calls").toArray();
+}
+
+void DevServer::scriptAria2(const char *method, const QJsonObject &reply, int count)
+{
+    command({{"cmd", "aria2rpc.script"}, {"method", method}, {"reply", reply}, {"count", count}});
+}
+
+void DevServer::aria2Status(const QString &gid, const QJsonArray &sequence)
+{
+    command({{"cmd", "aria2rpc.status"}, {"gid", gid}, {"sequence", sequence}});
+}
+
 void DevServer::writeTolvConfig(const QString &path) const
 {
     QFile shipped(ServiceSettings::dataFilePath());

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -203,6 +204,12 @@ public:
     // Until the web API is reset (a new server), the game's goods ownership and claims answer
     // `ownership`.
     void scriptOwnership(int gameId, const Ownership &ownership);
+    // The aria2rpc role: the recorded calls of `method` (null: all) as {method, params,
+    // answered}; the next `count` calls of `method` get `reply`; what "aria2.tellStatus" answers
+    // for `gid` ("*": every GID without its own), one entry per query, the last one repeated.
+    QJsonArray aria2Calls(const char *method = nullptr);
+    void scriptAria2(const char *method, const QJsonObject &reply, int count = 1);
+    void aria2Status(const QString &gid, const QJsonArray &sequence);
     void release(const QString &gate);
     // Returns once `count` requests wait at the gate together (false after 30 s).
     bool waitHeld(const QString &gate, int count = 1);

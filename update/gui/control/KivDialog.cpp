@@ -9,8 +9,8 @@
 
 namespace update {
 
-KivDialog::KivDialog(QWidget *parent, int titleFontSize, int topAreaHeight,
-                     QMargins topAreaMargins, bool)
+KivDialog::KivDialog(QWidget *parent, int titleFontSize, int topAreaHeight, QMargins topAreaMargins,
+                     bool)
     : QDialog(parent)
     , m_titleFontSize(titleFontSize)
 {

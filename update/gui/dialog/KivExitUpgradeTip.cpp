@@ -1,7 +1,7 @@
 #include "KivExitUpgradeTip.h"
 
-#include "svgbutton/KivBasePushButton.h"
 #include "StyledPushButton.h"
+#include "svgbutton/KivBasePushButton.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -46,7 +46,8 @@ KivExitUpgradeTip::KivExitUpgradeTip(QWidget *parent)
     confirmRow->setFixedHeight(72);
     auto *confirmLayout = new QHBoxLayout(confirmRow);
     confirmLayout->setContentsMargins(0, 0, 0, 0);
-    confirmLayout->addSpacerItem(new QSpacerItem(25, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    confirmLayout->addSpacerItem(
+        new QSpacerItem(25, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_exitButton->setText(QCoreApplication::translate("KIV", "upgrade-exit-exit"));
     confirmLayout->addWidget(m_exitButton);
     confirmLayout->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));

@@ -40,7 +40,8 @@ KivUpgradeDialog::KivUpgradeDialog(QWidget *parent, const QString &version, cons
 {
     setFixedSize(580, 425);
     setObjectName(QStringLiteral("KivUpgradeDialog"));
-    setStyleSheet(QStringLiteral("#KivUpgradeDialog{background:#0F1012; border: 1px solid #464649}"));
+    setStyleSheet(
+        QStringLiteral("#KivUpgradeDialog{background:#0F1012; border: 1px solid #464649}"));
 
     auto *rows = new QVBoxLayout();
     rows->setSpacing(0);
@@ -58,7 +59,8 @@ KivUpgradeDialog::KivUpgradeDialog(QWidget *parent, const QString &version, cons
         "font-size: 12px; font-family: \"Microsoft YaHei UI, Microsoft YaHei\"; font-weight: 400; "
         "color: #99FFFFFF; background: transparent; border: none;"));
     titleLayout->addWidget(title);
-    titleLayout->addSpacerItem(new QSpacerItem(25, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    titleLayout->addSpacerItem(
+        new QSpacerItem(25, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_closeButton = new QPushButton(titleRow);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setDefault(false);
@@ -70,9 +72,9 @@ KivUpgradeDialog::KivUpgradeDialog(QWidget *parent, const QString &version, cons
     auto *versionLayout = static_cast<QHBoxLayout *>(versionRow->layout());
     versionLayout->setAlignment(Qt::AlignLeft);
     versionLayout->setContentsMargins(24, 0, 24, 0);
-    m_versionLabel = new QLabel(
-        QCoreApplication::translate("KIV", "upgrade-newversion") + QStringLiteral(" v") + version,
-        versionRow);
+    m_versionLabel = new QLabel(QCoreApplication::translate("KIV", "upgrade-newversion")
+                                    + QStringLiteral(" v") + version,
+                                versionRow);
     m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
     m_versionLabel->setFixedWidth(300);
     m_versionLabel->setStyleSheet(QStringLiteral(
@@ -149,7 +151,8 @@ QWidget *KivUpgradeDialog::addRow(QVBoxLayout *rows, const QString &objectName, 
     auto *row = new QWidget(this);
     row->setObjectName(objectName);
     row->setFixedHeight(height);
-    row->setStyleSheet(QStringLiteral("#%1{background: transparent; width:100vw;}").arg(objectName));
+    row->setStyleSheet(
+        QStringLiteral("#%1{background: transparent; width:100vw;}").arg(objectName));
     auto *layout = new QHBoxLayout(row);
     layout->setSpacing(0);
     rows->addWidget(row);

@@ -16,7 +16,6 @@
 namespace update {
 namespace {
 
-constexpr int kProgressIntervalMs = 500;
 constexpr int kVersionRetryMs = 200;
 constexpr int kFirstSubmissionMs = 600;
 constexpr int kMaxVersionQueries = 10;
@@ -40,17 +39,17 @@ qint64 number(const QVariantMap &record, const char *key)
 
 AriaDownloader::AriaDownloader(DownloadLinks links, int port, QObject *parent, AriaLaunch launch)
     : QObject(parent)
-    , m_rpc(new platform::XmlRpcClient(
-          QUrl(QStringLiteral("http://127.0.0.1:%1/rpc").arg(port)), this))
+    , m_rpc(new platform::XmlRpcClient(QUrl(QStringLiteral("http://127.0.0.1:%1/rpc").arg(port)),
+                                       this))
     , m_downloadLinks(std::move(links))
     , m_rpcPort(port)
     , m_launch(std::move(launch))
 {
-    m_progressTimer.setInterval(kProgressIntervalMs);
+    m_progressTimer.setInterval(int(m_launch.pollInterval.count()));
     connect(&m_progressTimer, &QTimer::timeout, this, &AriaDownloader::updateProgress);
     if (m_launch.program.isEmpty())
-        m_launch.program
-            = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("aria2c"));
+        m_launch.program = QDir(QCoreApplication::applicationDirPath())
+                               .absoluteFilePath(QStringLiteral("aria2c"));
 }
 
 AriaDownloader::~AriaDownloader() = default;
@@ -139,13 +138,15 @@ void AriaDownloader::requestVersion()
 void AriaDownloader::telledVersion(QVariant &resp)
 {
     answered();
-    SPDLOG_INFO("aria2c version is {}", text(resp.toMap().value(QStringLiteral("version")).toString()));
+    SPDLOG_INFO("aria2c version is {}",
+                text(resp.toMap().value(QStringLiteral("version")).toString()));
     ariaStarted();
 }
 
 void AriaDownloader::tellVersionFailed(int, const QString &message)
 {
-    SPDLOG_INFO("aria2c version query failed message: {}, count {}", text(message), m_versionQueries);
+    SPDLOG_INFO("aria2c version query failed message: {}, count {}", text(message),
+                m_versionQueries);
     QTimer::singleShot(kVersionRetryMs, this, [this] {
         if (m_versionQueries >= kMaxVersionQueries)
             ariaStarted();
@@ -188,13 +189,11 @@ void AriaDownloader::requestAddUri(const QVariantList &params)
 
 void AriaDownloader::requestTellStatus(const QString &gid)
 {
-    const QVariantList params{gid,
-                              QStringList{QStringLiteral("gid"), QStringLiteral("status"),
-                                          QStringLiteral("downloadSpeed"),
-                                          QStringLiteral("totalLength"),
-                                          QStringLiteral("completedLength"),
-                                          QStringLiteral("errorCode"),
-                                          QStringLiteral("errorMessage")}};
+    const QVariantList params{
+        gid, QStringList{QStringLiteral("gid"), QStringLiteral("status"),
+                         QStringLiteral("downloadSpeed"), QStringLiteral("totalLength"),
+                         QStringLiteral("completedLength"), QStringLiteral("errorCode"),
+                         QStringLiteral("errorMessage")}};
     m_rpc->call(
         QStringLiteral("aria2.tellStatus"), params, this,
         [this](QVariant &resp) { telledStatus(resp); },
@@ -491,7 +490,8 @@ void AriaDownloader::tellStatusFailed(int error, const QString &message, const Q
 void AriaDownloader::onDownloadRemove(QVariant &resp)
 {
     answered();
-    SPDLOG_INFO("[{}]Aria Remove: {}", m_gameId, text(urlOf(resp.toString(), QStringLiteral("default"))));
+    SPDLOG_INFO("[{}]Aria Remove: {}", m_gameId,
+                text(urlOf(resp.toString(), QStringLiteral("default"))));
 }
 
 void AriaDownloader::onDownloadRemoveError(int error, const QString &message, const QString &gid)

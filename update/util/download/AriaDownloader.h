@@ -54,6 +54,8 @@ struct AriaLaunch
     std::chrono::milliseconds startBound{5000};
     // The RPC port the update flow gives the engine; 0: a free one from the port manager.
     int port = 0;
+    // The status poll's interval (tests that poll by hand make it long).
+    std::chrono::milliseconds pollInterval{500};
 };
 
 class AriaDownloader : public QObject
@@ -75,7 +77,7 @@ public:
     // The command line of aria2c (after the secret file is written).
     QStringList buildArguments() const;
 
-    // The 500 ms poll: one status request per unsettled transfer.
+    // The poll (every 500 ms): one status request per unsettled transfer.
     void updateProgress();
 
 public slots:

@@ -42,8 +42,7 @@ PackageInstaller::PackageInstaller(QString downloadFolder, QString fileName, QSt
     : m_downloadFolder(std::move(downloadFolder))
     , m_fileName(std::move(fileName))
     , m_packageUrl(std::move(packageUrl))
-{
-}
+{}
 
 PackageInstaller::Outcome PackageInstaller::refuse(const QString &reason) const
 {
@@ -62,7 +61,8 @@ PackageInstaller::Outcome PackageInstaller::run() const
     if (!nameIsTheDownloadsName())
         return refuse(QStringLiteral("the file name \"%1\" is not the last part of the address")
                           .arg(m_fileName));
-    const QString path = QDir::toNativeSeparators(QDir(m_downloadFolder).absoluteFilePath(m_fileName));
+    const QString path
+        = QDir::toNativeSeparators(QDir(m_downloadFolder).absoluteFilePath(m_fileName));
 
     const QUrl signatureUrl = PackageSignature::signatureUrl(QUrl(m_packageUrl, QUrl::StrictMode));
     std::string signature;
@@ -71,8 +71,8 @@ PackageInstaller::Outcome PackageInstaller::run() const
         return refuse(QStringLiteral("the signature cannot be fetched: %1")
                           .arg(QString::fromStdString(http.getErrorMessage())));
     if (http.getResponseCode() != 200)
-        return refuse(QStringLiteral("the signature is answered with status %1")
-                          .arg(http.getResponseCode()));
+        return refuse(
+            QStringLiteral("the signature is answered with status %1").arg(http.getResponseCode()));
 
     const Descriptor package{
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
@@ -88,7 +88,9 @@ PackageInstaller::Outcome PackageInstaller::run() const
 PackageInstaller::Outcome PackageInstaller::execute(int fd, const QString &path) const
 {
     const std::string shown = path.toStdString();
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(fd, &status) != 0 || ::fchmod(fd, (status.st_mode & 07777) | S_IXUSR) != 0) {
         SPDLOG_ERROR("[upgrade] ShellExecuteExW failed, path={}, error={}", shown, errno);
         return NotStarted;

@@ -89,22 +89,12 @@ protected:
     }
 
     // The recorded calls, of one method or (null) all.
-    QJsonArray calls(const char *method)
-    {
-        QJsonObject query{{"cmd", "aria2rpc.calls"}};
-        if (method)
-            query.insert("method", method);
-        return server.command(query).value("calls").toArray();
-    }
+    QJsonArray calls(const char *method) { return server.aria2Calls(method); }
     void script(const char *method, const QJsonObject &reply, int count = 1)
     {
-        server.command(
-            {{"cmd", "aria2rpc.script"}, {"method", method}, {"reply", reply}, {"count", count}});
+        server.scriptAria2(method, reply, count);
     }
-    void status(const QString &gid, const QJsonArray &sequence)
-    {
-        server.command({{"cmd", "aria2rpc.status"}, {"gid", gid}, {"sequence", sequence}});
-    }
+    void status(const QString &gid, const QJsonArray &sequence) { server.aria2Status(gid, sequence); }
 
     // Runs the engine's polling until `done` holds; false when it never does.
     static bool drive(AriaDownloader &aria, const std::function<bool()> &done)

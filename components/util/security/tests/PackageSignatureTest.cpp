@@ -1,9 +1,9 @@
 // The update packages' signature check: the exact bytes, the key file of the setting, and
 // refusals for everything else.
+#include "security/PackageSignature.h"
 #include "QtPrinters.h"
 #include "SandboxHome.h"
 #include "ServiceSettings.h"
-#include "security/PackageSignature.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +75,15 @@ TEST_F(PackageSignatureTest, OnlyTheSignatureOfTheExactBytesWithTheKeyPasses)
         {"good", sign(package), publicKey(), true, {}},
         {"over other bytes", sign(package + "x"), publicKey(), false,
          "the signature does not match the package"},
-        {"one bit changed", flipped, publicKey(), false, "the signature does not match the package"},
+        {"one bit changed", flipped, publicKey(), false,
+         "the signature does not match the package"},
         {"another key", sign(package), otherKey, false, "the signature does not match the package"},
         {"short signature", sign(package).left(63), publicKey(), false,
          "the signature has 63 bytes instead of 64"},
-        {"no signature (an empty reply)", {}, publicKey(), false,
+        {"no signature (an empty reply)",
+         {},
+         publicKey(),
+         false,
          "the signature has 0 bytes instead of 64"},
         {"short key", sign(package), publicKey().left(31), false, "the public key is not 32 bytes"},
     };
@@ -168,8 +172,10 @@ TEST(PackageSignatureUrl, TheSignatureSitsBesideThePackage)
         const char *package;
         const char *signature;
     } cases[] = {
-        {"https://cdn.example/client/Setup-1.2.exe", "https://cdn.example/client/Setup-1.2.exe.sig"},
-        {"https://cdn.example/p.exe?token=a%2Fb&x=1", "https://cdn.example/p.exe.sig?token=a%2Fb&x=1"},
+        {"https://cdn.example/client/Setup-1.2.exe",
+         "https://cdn.example/client/Setup-1.2.exe.sig"},
+        {"https://cdn.example/p.exe?token=a%2Fb&x=1",
+         "https://cdn.example/p.exe.sig?token=a%2Fb&x=1"},
         {"https://cdn.example/a%20b%2Fc.exe", "https://cdn.example/a%20b%2Fc.exe.sig"},
         {"https://cdn.example/p.exe#part", "https://cdn.example/p.exe.sig#part"},
     };

@@ -24,14 +24,13 @@ constexpr qint64 kEmissionGapMs = 400;
 
 } // namespace
 
-KivUpgradeDialogViewModel::KivUpgradeDialogViewModel(Delegate *delegate,
-                                                     AriaLaunch launch, Clock clock)
+KivUpgradeDialogViewModel::KivUpgradeDialogViewModel(Delegate *delegate, AriaLaunch launch,
+                                                     Clock clock)
     : m_delegate(delegate)
     , m_downloadFolder(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
     , m_launch(std::move(launch))
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
-{
-}
+{}
 
 AriaDownloader *KivUpgradeDialogViewModel::downloader() const
 {
@@ -45,11 +44,13 @@ void KivUpgradeDialogViewModel::beginUpgrade(const QString &url, const QString &
     startDownloader(url, md5);
 }
 
-void KivUpgradeDialogViewModel::startDownloader(const QString &packageUrl, const QString &packageMd5)
+void KivUpgradeDialogViewModel::startDownloader(const QString &packageUrl,
+                                                const QString &packageMd5)
 {
     DownloadLinks links;
     if (!packageUrl.isEmpty() && !packageMd5.isEmpty())
-        links.insert(packageUrl, DownloadLink{packageUrl.toStdString(), packageMd5.toStdString(), {}, 0});
+        links.insert(packageUrl,
+                     DownloadLink{packageUrl.toStdString(), packageMd5.toStdString(), {}, 0});
     if (links.isEmpty()) {
         SPDLOG_WARN("[upgrade] no file need to download, quiting.");
         emit sigUpdateStatus(kGameId, StartError);
@@ -57,7 +58,8 @@ void KivUpgradeDialogViewModel::startDownloader(const QString &packageUrl, const
     }
     m_packageUrl = packageUrl;
     SPDLOG_INFO("[upgrade] {} files need to download", links.size());
-    const int port = m_launch.port > 0 ? m_launch.port : PortManager::instance().allocatePort(20000);
+    const int port
+        = m_launch.port > 0 ? m_launch.port : PortManager::instance().allocatePort(20000);
     auto *engine = new AriaDownloader(links, port, this, m_launch);
     engine->setDownloadPath(m_downloadFolder);
     engine->setGameId(kGameId);
@@ -72,8 +74,7 @@ void KivUpgradeDialogViewModel::startDownloader(const QString &packageUrl, const
             [this](int gameId, int code, const QString &message) {
                 errorHappened(gameId, code, message);
             });
-    connect(engine, &AriaDownloader::sigExit, this,
-            [this](int code) { downloadStopped(code); });
+    connect(engine, &AriaDownloader::sigExit, this, [this](int code) { downloadStopped(code); });
     engine->start(true);
     SPDLOG_INFO("upgrade: start downloading.");
     m_downloaders.insert(kGameId, Engine{port, engine});
@@ -155,7 +156,8 @@ void KivUpgradeDialogViewModel::progressNotfiy(qulonglong size, int key)
         m_installPercents.insert(key, int(std::ceil(double(size) * 100 / double(total))));
     const qint64 now = m_clock();
     const bool whole = m_totalSizes.contains(key) && size == total;
-    if (!whole && m_lastEmissions.contains(key) && now - m_lastEmissions.value(key) <= kEmissionGapMs)
+    if (!whole && m_lastEmissions.contains(key)
+        && now - m_lastEmissions.value(key) <= kEmissionGapMs)
         return;
     m_lastEmissions.insert(key, now);
     emit sigInstallProgress(key, QStringLiteral("%1%").arg(m_installPercents.value(key)));
