@@ -55,6 +55,15 @@ bool ServiceStatus::operator==(const ServiceStatus &other) const
            && checkPoint == other.checkPoint && waitHint == other.waitHint;
 }
 
+sigset_t serviceStopSignals()
+{
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    return stops;
+}
+
 int LinuxServiceManagerLayer::dispatch(const QString &, ServiceMain serviceMain)
 {
     if (!underNotifySocket() && !inForeground())
@@ -62,10 +71,7 @@ int LinuxServiceManagerLayer::dispatch(const QString &, ServiceMain serviceMain)
 
     // Blocked before the main routine's thread starts, so that every thread inherits the mask
     // and the signals reach only the signalfd.
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGINT);
+    const sigset_t stops = serviceStopSignals();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &stops, &previous);
     const int stopSignals = ::signalfd(-1, &stops, SFD_CLOEXEC);

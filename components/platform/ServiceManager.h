@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -50,6 +51,11 @@ struct ServiceStatus
 
 using ServiceMain = std::function<void()>;
 using ServiceControlHandler = std::function<void(std::uint32_t control)>;
+
+// SIGTERM and SIGINT, which the Linux layer delivers as SERVICE_CONTROL_STOP. A thread that the
+// service starts before `dispatch` must have them blocked: one that took a signal would end the
+// process.
+sigset_t serviceStopSignals();
 
 class LinuxServiceManagerLayer;
 
