@@ -117,7 +117,8 @@ int LinuxServiceManagerLayer::dispatch(const QString &, ServiceMain serviceMain)
     main.join();
     ::close(stopSignals);
     ::close(finished);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // The stop signals stay blocked: the service has stopped, and a later one (a second Ctrl-C,
+    // a manager's repeated stop) must not end the process before it has written its log's end.
     return 0;
 }
 

@@ -64,7 +64,8 @@ class ServiceManagerLayer : public ProcessWideLayer<ServiceManagerLayer, LinuxSe
 public:
     virtual ~ServiceManagerLayer() = default;
 
-    // 0 once `serviceMain` has run and returned; 1063 when no manager runs this process.
+    // 0 once `serviceMain` has run and returned; 1063 when no manager runs this process. The
+    // Linux layer leaves the stop signals blocked on the calling thread when it returns 0.
     virtual int dispatch(const QString &name, ServiceMain serviceMain) = 0;
     virtual bool registerHandler(const QString &name, ServiceControlHandler handler) = 0;
     virtual bool setStatus(const ServiceStatus &status) = 0;

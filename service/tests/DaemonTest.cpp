@@ -4,6 +4,7 @@
 #include "FileWait.h"
 #include "RegTool.h"
 #include "Registry.h"
+#include "ServiceManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -103,6 +107,22 @@ TEST_F(ServiceDaemon, RegistersDropFilesAndStopsOnSigterm)
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program.exitCode(), 0);
     EXPECT_TRUE(serviceLog().endsWith("last line\r\n"));
+}
+
+// A stop signal that comes once the service has stopped (a second Ctrl-C, say) finds it blocked:
+// the process goes on to write its log's last line.
+TEST(ServiceManagerLayer, StopSignalsStayBlockedOnceTheServiceHasReturned)
+{
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, nullptr, &before);
+    qputenv("ZORVA_SERVICE_FOREGROUND", "1");
+    platform::LinuxServiceManagerLayer manager;
+    EXPECT_EQ(manager.dispatch(QStringLiteral("ZorvaGamesService"), [] {}), 0);
+    qunsetenv("ZORVA_SERVICE_FOREGROUND");
+    sigset_t after;
+    pthread_sigmask(SIG_SETMASK, &before, &after);
+    EXPECT_EQ(sigismember(&after, SIGTERM), 1);
+    EXPECT_EQ(sigismember(&after, SIGINT), 1);
 }
 
 TEST_F(ServiceDaemon, StartedByHandReportsTheDispatcherAndEnds)
