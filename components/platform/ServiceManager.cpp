@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -108,6 +109,8 @@ int LinuxServiceManagerLayer::dispatch(const QString &, ServiceMain serviceMain)
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     handler = m_handler;
+                    // Early in the start: kept for the handler, never lost.
+                    m_stopPending = m_stopPending || !handler;
                 }
                 if (handler)
                     handler(kServiceControlStop);
@@ -124,8 +127,14 @@ int LinuxServiceManagerLayer::dispatch(const QString &, ServiceMain serviceMain)
 
 bool LinuxServiceManagerLayer::registerHandler(const QString &, ServiceControlHandler handler)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_handler = std::move(handler);
+    bool stop = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_handler = handler;
+        stop = std::exchange(m_stopPending, false);
+    }
+    if (stop && handler)
+        handler(kServiceControlStop);
     return true;
 }
 

@@ -81,6 +81,9 @@ public:
 private:
     std::mutex m_mutex;
     ServiceControlHandler m_handler;
+    // A stop signal read before the main routine registered its handler; registerHandler
+    // delivers it.
+    bool m_stopPending = false;
 };
 
 // For tests: `dispatch` runs the main routine on a thread of its own and returns when it has
