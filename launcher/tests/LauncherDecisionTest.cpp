@@ -235,11 +235,16 @@ TEST_F(LauncherDecision, OnlyThisUsersClientProcessCounts)
 // so that no client of another session on this machine counts as running.
 TEST_F(LauncherDecision, XdgOpenOfAGameLinkStartsTheClientWithIt)
 {
+    // Root may create the namespaces itself; others (and root without the capability, as in a
+    // container) through a user namespace of their own.
     QStringList isolation{QStringLiteral("--pid"), QStringLiteral("--fork"),
                           QStringLiteral("--mount-proc")};
-    if (::geteuid() != 0)
+    const auto available = [](const QStringList &options) {
+        return QProcess::execute(QStringLiteral("unshare"), options + QStringList{QStringLiteral("true")}) == 0;
+    };
+    if (::geteuid() != 0 || !available(isolation))
         isolation = QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user")} + isolation;
-    if (QProcess::execute(QStringLiteral("unshare"), isolation + QStringList{QStringLiteral("true")}) != 0)
+    if (!available(isolation))
         GTEST_SKIP() << "no pid namespace on this machine";
 
     const QString applications
