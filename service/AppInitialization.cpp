@@ -2,6 +2,7 @@
 
 #include "main.h"
 
+#include "ServiceManager.h"
 #include "SpdLog.h"
 
 #include <csignal>
@@ -18,12 +19,8 @@ QString logFilePath()
 void initServiceLog()
 {
     // The daemon runs for the whole session: its lines reach the file while it runs. The log's
-    // flushing thread starts with the stop signals blocked: the service manager's layer reads
-    // them from a signalfd, and a thread that took one would end the process on the spot.
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGINT);
+    // flushing thread starts with the stop signals blocked (the manager's layer reads them).
+    const sigset_t stops = platform::serviceStopSignals();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &stops, &previous);
     initCompanionSpdLog(logFilePath(), true);

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -55,6 +56,15 @@ bool ServiceStatus::operator==(const ServiceStatus &other) const
            && checkPoint == other.checkPoint && waitHint == other.waitHint;
 }
 
+sigset_t serviceStopSignals()
+{
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    return stops;
+}
+
 int LinuxServiceManagerLayer::dispatch(const QString &, ServiceMain serviceMain)
 {
     if (!underNotifySocket() && !inForeground())
@@ -62,10 +72,7 @@ int LinuxServiceManagerLayer::dispatch(const QString &, ServiceMain serviceMain)
 
     // Blocked before the main routine's thread starts, so that every thread inherits the mask
     // and the signals reach only the signalfd.
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGINT);
+    const sigset_t stops = serviceStopSignals();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &stops, &previous);
     const int stopSignals = ::signalfd(-1, &stops, SFD_CLOEXEC);
@@ -102,6 +109,8 @@ int LinuxServiceManagerLayer::dispatch(const QString &, ServiceMain serviceMain)
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
                     handler = m_handler;
+                    // Early in the start: kept for the handler, never lost.
+                    m_stopPending = m_stopPending || !handler;
                 }
                 if (handler)
                     handler(kServiceControlStop);
@@ -111,14 +120,21 @@ int LinuxServiceManagerLayer::dispatch(const QString &, ServiceMain serviceMain)
     main.join();
     ::close(stopSignals);
     ::close(finished);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // The stop signals stay blocked: the service has stopped, and a later one (a second Ctrl-C,
+    // a manager's repeated stop) must not end the process before it has written its log's end.
     return 0;
 }
 
 bool LinuxServiceManagerLayer::registerHandler(const QString &, ServiceControlHandler handler)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_handler = std::move(handler);
+    bool stop = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_handler = handler;
+        stop = std::exchange(m_stopPending, false);
+    }
+    if (stop && handler)
+        handler(kServiceControlStop);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -51,6 +52,11 @@ struct ServiceStatus
 using ServiceMain = std::function<void()>;
 using ServiceControlHandler = std::function<void(std::uint32_t control)>;
 
+// SIGTERM and SIGINT, which the Linux layer delivers as SERVICE_CONTROL_STOP. A thread that the
+// service starts before `dispatch` must have them blocked: one that took a signal would end the
+// process.
+sigset_t serviceStopSignals();
+
 class LinuxServiceManagerLayer;
 
 class ServiceManagerLayer : public ProcessWideLayer<ServiceManagerLayer, LinuxServiceManagerLayer>
@@ -58,7 +64,8 @@ class ServiceManagerLayer : public ProcessWideLayer<ServiceManagerLayer, LinuxSe
 public:
     virtual ~ServiceManagerLayer() = default;
 
-    // 0 once `serviceMain` has run and returned; 1063 when no manager runs this process.
+    // 0 once `serviceMain` has run and returned; 1063 when no manager runs this process. The
+    // Linux layer leaves the stop signals blocked on the calling thread when it returns 0.
     virtual int dispatch(const QString &name, ServiceMain serviceMain) = 0;
     virtual bool registerHandler(const QString &name, ServiceControlHandler handler) = 0;
     virtual bool setStatus(const ServiceStatus &status) = 0;
@@ -74,6 +81,9 @@ public:
 private:
     std::mutex m_mutex;
     ServiceControlHandler m_handler;
+    // A stop signal read before the main routine registered its handler; registerHandler
+    // delivers it.
+    bool m_stopPending = false;
 };
 
 // For tests: `dispatch` runs the main routine on a thread of its own and returns when it has

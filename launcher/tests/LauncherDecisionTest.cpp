@@ -3,9 +3,12 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "DesktopEntry.h"
 #include "EnvironmentOverride.h"
 #include "FileWait.h"
 
@@ -225,4 +228,65 @@ TEST_F(LauncherDecision, OnlyThisUsersClientProcessCounts)
             EXPECT_TRUE(launcherLog().contains("Server started"));
         }
     }
+}
+
+// A game's desktop shortcut opens its link with xdg-open; without a client the launcher that the
+// scheme's default handler names starts the client with the link. In a pid namespace of its own,
+// so that no client of another session on this machine counts as running.
+TEST_F(LauncherDecision, XdgOpenOfAGameLinkStartsTheClientWithIt)
+{
+    // Root may create the namespaces itself; others (and root without the capability, as in a
+    // container) through a user namespace of their own.
+    QStringList isolation{QStringLiteral("--pid"), QStringLiteral("--fork"),
+                          QStringLiteral("--mount-proc")};
+    const auto available = [](const QStringList &options) {
+        return QProcess::execute(QStringLiteral("unshare"), options + QStringList{QStringLiteral("true")}) == 0;
+    };
+    if (::geteuid() != 0 || !available(isolation))
+        isolation = QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user")} + isolation;
+    if (!available(isolation))
+        GTEST_SKIP() << "no pid namespace on this machine";
+
+    const QString applications
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+          + QStringLiteral("/applications");
+    QDir().mkpath(applications);
+    platform::DesktopEntry entry;
+    entry.name = QStringLiteral("ZorvaGames");
+    entry.command = QStringList{QStringLiteral(ZG_LAUNCHER)};
+    entry.fieldCode = QStringLiteral("%u");
+    entry.mimeTypes = QStringList{QStringLiteral("x-scheme-handler/zorvagames")};
+    ASSERT_EQ(platform::writeDesktopEntry(applications + QStringLiteral("/Orlimar.ZorvaGames.desktop"),
+                                          entry),
+              QFileDevice::NoError);
+    ASSERT_EQ(platform::setDefaultSchemeHandler(QStringLiteral("zorvagames"),
+                                                QStringLiteral("Orlimar.ZorvaGames.desktop")),
+              QFileDevice::NoError);
+    placeStandIn(QStringLiteral("ZorvaGamesInstaller"),
+                 {QStringLiteral("record"), QStringLiteral("touch client.recorded")});
+    // The namespace's first process; its end would end the client too.
+    const QString init
+        = placeStandIn(QStringLiteral("namespace-init"), {QStringLiteral("await client.recorded 30000")});
+
+    const QString link = QStringLiteral("zorvagames://mygame/?gameId=5");
+    QProcess open;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // As on a desktop: xdg-open hands the link to gio.
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    open.setProcessEnvironment(environment);
+    open.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    open.setStandardOutputFile(QProcess::nullDevice());
+    open.start(QStringLiteral("unshare"),
+               isolation
+                   + QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                 QStringLiteral("xdg-open \"$1\" && exec \"$2\""),
+                                 QStringLiteral("sh"), link, init});
+    ASSERT_TRUE(open.waitForFinished(60000));
+    EXPECT_EQ(open.exitCode(), 0);
+    const QList<QJsonObject> started = records(QStringLiteral("ZorvaGamesInstaller"));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(arguments(started[0]),
+              (QStringList{QStringLiteral("-g"), QStringLiteral("ZorvaGamesLauncher"),
+                           QStringLiteral("-w"), link}));
+    EXPECT_EQ(started[0].value(QStringLiteral("cwd")).toString() + QLatin1Char('/'), installFolder());
 }

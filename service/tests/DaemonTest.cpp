@@ -4,6 +4,7 @@
 #include "FileWait.h"
 #include "RegTool.h"
 #include "Registry.h"
+#include "ServiceManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <thread>
+#include <vector>
+
 #include <poll.h>
+#include <sys/syscall.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -103,6 +110,56 @@ TEST_F(ServiceDaemon, RegistersDropFilesAndStopsOnSigterm)
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program.exitCode(), 0);
     EXPECT_TRUE(serviceLog().endsWith("last line\r\n"));
+}
+
+// A stop signal that comes once the service has stopped (a second Ctrl-C, say) finds it blocked:
+// the process goes on to write its log's last line.
+TEST(ServiceManagerLayer, StopSignalsStayBlockedOnceTheServiceHasReturned)
+{
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, nullptr, &before);
+    qputenv("ZORVA_SERVICE_FOREGROUND", "1");
+    platform::LinuxServiceManagerLayer manager;
+    EXPECT_EQ(manager.dispatch(QStringLiteral("ZorvaGamesService"), [] {}), 0);
+    qunsetenv("ZORVA_SERVICE_FOREGROUND");
+    sigset_t after;
+    pthread_sigmask(SIG_SETMASK, &before, &after);
+    EXPECT_EQ(sigismember(&after, SIGTERM), 1);
+    EXPECT_EQ(sigismember(&after, SIGINT), 1);
+}
+
+// A stop signal that comes before the main routine has registered its handler (a stop right
+// after the start) reaches the handler once it is registered.
+TEST(ServiceManagerLayer, AStopBeforeTheHandlerIsRegisteredIsDeliveredToIt)
+{
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, nullptr, &before);
+    qputenv("ZORVA_SERVICE_FOREGROUND", "1");
+    platform::LinuxServiceManagerLayer manager;
+    const pthread_t dispatcher = pthread_self();
+    const pid_t dispatcherTask = pid_t(::syscall(SYS_gettid));
+    std::vector<std::uint32_t> controls;
+    EXPECT_EQ(manager.dispatch(QStringLiteral("ZorvaGamesService"), [&] {
+        // To the dispatching thread alone, which has it blocked; then until it has read it.
+        pthread_kill(dispatcher, SIGTERM);
+        const QString status = QStringLiteral("/proc/self/task/%1/status").arg(dispatcherTask);
+        for (;;) {
+            QFile file(status);
+            if (!file.open(QIODevice::ReadOnly))
+                break;
+            const QByteArray text = file.readAll();
+            const int at = text.indexOf("SigPnd:\t");
+            if (at < 0 || text.mid(at + 8, 16).toULongLong(nullptr, 16) == 0)
+                break;
+            std::this_thread::yield();
+        }
+        manager.registerHandler(QStringLiteral("ZorvaGamesService"),
+                                [&](std::uint32_t control) { controls.push_back(control); });
+    }),
+              0);
+    qunsetenv("ZORVA_SERVICE_FOREGROUND");
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    EXPECT_EQ(controls, std::vector<std::uint32_t>{platform::kServiceControlStop});
 }
 
 TEST_F(ServiceDaemon, StartedByHandReportsTheDispatcherAndEnds)

@@ -125,7 +125,8 @@ service_running() {
 }
 
 service_ended_cleanly() {
-    tail -n 1 "$service_log" | grep -q "last line" || fail "the service's log does not end with its last line"
+    tail -n 1 "$service_log" | grep -q "last line" \
+        || fail "the service's log does not end with its last line: $(tail -n 3 "$service_log")"
 }
 
 client_ended() {
