@@ -278,7 +278,7 @@ TEST_F(EndToEndTest, ConfigurationSettingsAndAnalytics)
     const auto config = await<GetAppInitConfgisResp>([](auto done) { LogicRequest().getConfigInit(done); });
     ASSERT_TRUE(config && config->code == 200);
     // The server's update record names the package it publishes (its installer stand-in).
-    json expected = catalogue("config.json").at("init");
+    json init = catalogue("config.json").at("init");
     const json published = json(config->data).at("version").at("windows");
     const std::string package = published.at("file_name");
     EXPECT_EQ(package, "ZorvaGamesSetup-1.18.41.0");
@@ -287,8 +287,8 @@ TEST_F(EndToEndTest, ConfigurationSettingsAndAnalytics)
                               QStringLiteral("127.0.0.1"))
                   .toStdString());
     for (const char *key : {"upgrade_url", "package_md5", "file_name", "size"})
-        expected["version"]["windows"][key] = published.at(key);
-    EXPECT_EQ(json(config->data), expected);
+        init["version"]["windows"][key] = published.at(key);
+    EXPECT_EQ(json(config->data), init);
 
     signIn();
     SettingSocialData social;
