@@ -1,0 +1,227 @@
+// The player's road through the installed client, one step per case, in the order a player walks
+// it: one client, one local platform server and one private display for the whole road. A step
+// that fails names itself; the steps after it are skipped, and the client's output stays in
+// client-output.txt beside this binary's build folder.
+#include "PlayerRoad.h"
+
+#include "AppIdentity.h"
+#include "DevServer.h"
+#include "SaveShot.h"
+#include "TrayHost.h"
+#include "VirtualDisplay.h"
+
+#include <QColor>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// What the client, the server and the display are for the whole road.
+struct Road
+{
+    QString prefix; // the installed tree
+    DevServer server;
+    std::unique_ptr<VirtualDisplay> display;
+    std::unique_ptr<RoadScreen> screen;
+    std::unique_ptr<TrayHost> tray;
+    RoadClient client;
+    qulonglong mainWindow = 0;
+    QRect mainArea;
+};
+
+class PlayerRoad : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_road = new Road;
+        s_brokenAt.clear();
+        setUpRoad();
+        if (::testing::Test::HasFatalFailure())
+            s_brokenAt = QStringLiteral("the set-up");
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_road;
+        s_road = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_brokenAt.isEmpty())
+            GTEST_SKIP() << "the road broke at " << s_brokenAt.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (!HasFailure())
+            return;
+        s_brokenAt = QString::fromUtf8(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ADD_FAILURE() << "step " << s_brokenAt.toStdString()
+                      << " failed; the client's output is in " ZG_ROAD_LOG ", its end:\n"
+                      << road().client.tail();
+    }
+
+    static Road &road() { return *s_road; }
+
+    // Saves the screen as the step's picture and gives it for the step's own checks.
+    static QImage screenshot(const QString &name)
+    {
+        const QImage shot = road().screen->shot();
+        EXPECT_FALSE(shot.isNull()) << "no picture of the screen";
+        if (!shot.isNull())
+            EXPECT_TRUE(saveShot(shot, name));
+        return shot;
+    }
+
+    // Reads the client until `seen` holds for a fresh picture of the screen, which is returned
+    // (the last one taken when it never does).
+    static QImage waitForPicture(const std::function<bool(const QImage &)> &seen)
+    {
+        QImage shot;
+        road().client.waitUntil([&] {
+            shot = road().screen->shot();
+            return !shot.isNull() && seen(shot);
+        });
+        return shot;
+    }
+
+    // A point of the main window, from its top-left corner.
+    static QPoint inWindow(int x, int y) { return road().mainArea.topLeft() + QPoint(x, y); }
+
+private:
+    static void setUpRoad();
+
+    static Road *s_road;
+    static QString s_brokenAt;
+};
+
+Road *PlayerRoad::s_road = nullptr;
+QString PlayerRoad::s_brokenAt;
+
+void PlayerRoad::setUpRoad()
+{
+    Road &r = road();
+    platform::setDefaultSettingsFormat();
+    platform::setApplicationNames();
+
+    // The installed tree, as a player's package manager lays it out.
+    r.prefix = QDir::home().filePath(QStringLiteral("ZorvaGames"));
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(ZG_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(ZG_BUILD_DIR),
+                   QStringLiteral("--prefix"), r.prefix});
+    ASSERT_TRUE(install.waitForFinished(300000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+
+    ASSERT_TRUE(r.server.start()) << r.server.errorString().toStdString();
+    r.server.writeServiceSettings();
+    // The configuration check finds the client's version current.
+    DevServer::Reply config;
+    config.headers = {{"Content-Type", "application/json"}};
+    config.body
+        = R"({"code":200,"msg":"ok","data":{"version":{"windows":{"latest":"1.18.40.14"}}}})";
+    r.server.script("GET", "/app/v1/config/init", config, 50);
+
+    r.display = std::make_unique<VirtualDisplay>(QSize(1920, 1080));
+    ASSERT_TRUE(r.display->ready()) << "no Xvfb";
+    r.screen = std::make_unique<RoadScreen>(QString::fromStdString(r.display->name()));
+    // The desktop's tray, in the screen's bottom-right corner as a panel has it.
+    r.tray = std::make_unique<TrayHost>(QString::fromStdString(r.display->name()),
+                                        QPoint(1920 - 8 * 24, 1080 - 24));
+    ASSERT_TRUE(r.tray->ready()) << "no tray on the display";
+    ASSERT_TRUE(r.client.start(r.prefix + QStringLiteral("/bin/ZorvaGamesInstaller"),
+                               r.screen->environment(), QStringLiteral(ZG_ROAD_LOG)));
+}
+
+// The store page's background (tools/devserver/roles/web/pages/index.html) and its cards.
+const QRgb kStorePage = qRgb(0x16, 0x17, 0x1a);
+const QRgb kStoreCard = qRgb(0x25, 0x26, 0x2b);
+// The main window's frame around its content: left 50, top 82, right 97, bottom 21 pixels; the
+// title dock is the content's top 56 pixels.
+constexpr int kLeft = 50;
+constexpr int kTop = 82;
+constexpr int kRight = 97;
+constexpr int kBottom = 21;
+constexpr int kDockHeight = 56;
+
+QRect dockArea(const QRect &window)
+{
+    return QRect(kLeft, kTop, window.width() - kLeft - kRight, kDockHeight)
+        .translated(window.topLeft());
+}
+
+TEST_F(PlayerRoad, Step01FirstStartShowsTheStoreUnderTheTitleDock)
+{
+    Road &r = road();
+    ASSERT_TRUE(r.client.waitForText(QStringLiteral("[ws] receive js ready signal")))
+        << "the store page never reported ready";
+    ASSERT_TRUE(r.client.waitUntil([&] {
+        return (r.mainWindow = r.screen->window(QStringLiteral("ZorvaGames"), r.client.pid()));
+    })) << "no main window on the screen";
+    r.mainArea = r.screen->geometry(r.mainWindow);
+    EXPECT_GE(r.mainArea.width(), 1299);
+    EXPECT_GE(r.mainArea.height(), 751);
+    // The configuration was checked against the server.
+    EXPECT_FALSE(r.server.requestsTo("/app/v1/config/init").isEmpty());
+
+    const QRect window = r.mainArea;
+    const QRect below(window.left() + kLeft + 10, window.bottom() - kBottom - 100,
+                      window.width() - kLeft - kRight - 20, 80);
+    const QRect content(window.left() + kLeft, window.top() + kTop + kDockHeight,
+                        window.width() - kLeft - kRight, window.height() - kTop - kBottom);
+    const auto cards = [&](const QImage &shot) {
+        return countPixels(shot, content,
+                           [](QRgb pixel) { return (pixel & 0xffffff) == (kStoreCard & 0xffffff); });
+    };
+    const QImage shot = waitForPicture([&](const QImage &shot) {
+        return commonColour(shot, below) == kStorePage
+               && countPixels(shot, dockArea(window), isLight) > 100 && cards(shot) > 10000;
+    });
+    EXPECT_TRUE(saveShot(shot, QStringLiteral("Step01-FirstStart")));
+    EXPECT_EQ(QColor(commonColour(shot, below)), QColor(kStorePage)) << "the store page fills it";
+    EXPECT_GT(countPixels(shot, dockArea(window), isLight), 100) << "the title dock is over it";
+    EXPECT_GT(cards(shot), 10000) << "with its list of games";
+
+    // The tray icon, docked in the desktop's tray and painted there.
+    ASSERT_TRUE(r.client.waitUntil([&] { return r.tray->firstIcon().isValid(); }))
+        << "no tray icon";
+    const QImage tray = waitForPicture([&](const QImage &shot) {
+        return commonColour(shot, r.tray->firstIcon()) != commonColour(shot, r.tray->firstIcon().translated(24, 0));
+    });
+    EXPECT_NE(commonColour(tray, r.tray->firstIcon()), commonColour(tray, r.tray->firstIcon().translated(24, 0)))
+        << "the tray icon is painted";
+}
+
+TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)
+{
+    Road &r = road();
+    const QRect icon = r.tray->firstIcon();
+    ASSERT_TRUE(icon.isValid());
+    // The context menu opens on the icon, under the pointer; its last entry quits.
+    const QImage before = r.screen->shot();
+    ASSERT_TRUE(r.screen->click(icon.center(), 3));
+    const QRect menuArea(icon.left() - 400, icon.top() - 300, 400 + icon.width(), 300);
+    const auto menuShows = [&](const QImage &shot) {
+        return countPixels(shot, menuArea, isLight) > countPixels(before, menuArea, isLight) + 50;
+    };
+    const QImage menu = waitForPicture(menuShows);
+    EXPECT_TRUE(saveShot(menu, QStringLiteral("Step17-TrayMenu")));
+    ASSERT_TRUE(menuShows(menu)) << "no tray menu";
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Up")));
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Return")));
+    ASSERT_TRUE(r.client.waitForExit()) << "the client did not end";
+    EXPECT_EQ(r.client.exitCode(), 0);
+    EXPECT_GT(r.client.count(QStringLiteral("[exit] sigExit from SystemTray")), 0);
+    // Nothing the client started runs any more: no downloader, no aria2, no helper.
+    const QStringList left = programsLeftRunning(r.prefix);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
