@@ -136,6 +136,11 @@ bool RoadScreen::click(QPoint at, int button) const
                     QStringLiteral("click"), QString::number(button)});
 }
 
+bool RoadScreen::focus(qulonglong window) const
+{
+    return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+}
+
 bool RoadScreen::type(const QString &text) const
 {
     return xdotool({QStringLiteral("type"), QStringLiteral("--"), text});

@@ -59,6 +59,8 @@ public:
     qulonglong window(const QString &title, qint64 pid) const;
     QRect geometry(qulonglong window) const;
     bool click(QPoint at, int button = 1) const;
+    // Gives the window the keyboard, as a window manager does on a click.
+    bool focus(qulonglong window) const;
     bool type(const QString &text) const;
     bool key(const QString &name) const;
     // The whole screen as it is now; null when the grab fails.

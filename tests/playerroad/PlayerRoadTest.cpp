@@ -192,11 +192,104 @@ TEST_F(PlayerRoad, Step01FirstStartShowsTheStoreUnderTheTitleDock)
     // The tray icon, docked in the desktop's tray and painted there.
     ASSERT_TRUE(r.client.waitUntil([&] { return r.tray->firstIcon().isValid(); }))
         << "no tray icon";
+    const QRect besideIcon = r.tray->firstIcon().translated(r.tray->firstIcon().width(), 0);
     const QImage tray = waitForPicture([&](const QImage &shot) {
-        return commonColour(shot, r.tray->firstIcon()) != commonColour(shot, r.tray->firstIcon().translated(24, 0));
+        return commonColour(shot, r.tray->firstIcon()) != commonColour(shot, besideIcon);
     });
-    EXPECT_NE(commonColour(tray, r.tray->firstIcon()), commonColour(tray, r.tray->firstIcon().translated(24, 0)))
+    EXPECT_NE(commonColour(tray, r.tray->firstIcon()), commonColour(tray, besideIcon))
         << "the tray icon is painted";
+}
+
+// Where the player presses, from the main window's top-left corner (its frame included) or its
+// top-right corner: the title dock's sign-in and menu buttons and "my games" tab, the games
+// strip's "more games" button and, in its list, the library's game 42.
+QPoint fromRight(const QRect &window, int x, int y)
+{
+    return QPoint(window.right() - x, window.top() + y);
+}
+constexpr int kDockRow = 114;
+constexpr int kSignInFromRight = 308;
+constexpr int kMenuFromRight = 271;
+constexpr int kMyGamesTab = 380;
+constexpr int kStripRow = 164;
+constexpr int kMoreGamesFromRight = 212;
+const QPoint kNativeHarborInList(1173, 499);
+constexpr int kLibraryGame = 42;
+
+TEST_F(PlayerRoad, Step02SignInFromTheTitleDock)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    ASSERT_TRUE(r.screen->click(fromRight(window, kSignInFromRight, kDockRow)));
+    qulonglong signIn = 0;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return (signIn = r.screen->window(QStringLiteral("Sign in"), r.client.pid())); }))
+        << "the sign-in window did not open";
+    // The player types into the window's account field, then its password field, and confirms.
+    ASSERT_TRUE(r.screen->focus(signIn));
+    ASSERT_TRUE(r.screen->type(QStringLiteral("player@example.org")));
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Tab")));
+    ASSERT_TRUE(r.screen->type(QStringLiteral("player-pass-1")));
+    screenshot(QStringLiteral("Step02-SignInWindow"));
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Return")));
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return !r.screen->window(QStringLiteral("Sign in"), r.client.pid()); }))
+        << "the sign-in window stayed";
+    // Signed in, the client asks for its push token and opens the push connection.
+    ASSERT_TRUE(r.client.waitForText(QStringLiteral(R"(login/ws_token, response: {"code": 200)")))
+        << "no push token";
+    ASSERT_TRUE(r.client.waitUntil([&] { return !r.server.requestsTo("/ws").isEmpty(); }))
+        << "the push connection did not open";
+
+    // The dock's account menu now offers the signed-in player's entries.
+    ASSERT_TRUE(r.screen->click(fromRight(window, kMenuFromRight, kDockRow)));
+    const QRect menuArea(fromRight(window, kMenuFromRight + 200, kDockRow + 20), QSize(250, 300));
+    const QImage menu = waitForPicture(
+        [&](const QImage &shot) { return countPixels(shot, menuArea, isLight) > 400; });
+    EXPECT_TRUE(saveShot(menu, QStringLiteral("Step02-AccountMenu")));
+    EXPECT_GT(countPixels(menu, menuArea, isLight), 400) << "no account menu";
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Escape")));
+}
+
+TEST_F(PlayerRoad, Step03LibraryGamePageAndItsPanels)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kMyGamesTab, kDockRow)));
+    // The games strip lists the player's games under the dock.
+    const QRect strip(window.left() + kLeft, window.top() + kStripRow - 14,
+                      window.width() - kLeft - kRight, 28);
+    const QImage library = waitForPicture(
+        [&](const QImage &shot) { return countPixels(shot, strip, isLight) > 1500; });
+    EXPECT_TRUE(saveShot(library, QStringLiteral("Step03-Library")));
+    ASSERT_GT(countPixels(library, strip, isLight), 1500) << "no games strip";
+
+    // Game 42 is in the strip's "more games" list; its native page shows the panels with the
+    // catalogue's news.
+    ASSERT_TRUE(r.screen->click(fromRight(window, kMoreGamesFromRight, kStripRow)));
+    const QRect item(window.topLeft() + kNativeHarborInList - QPoint(40, 12), QSize(160, 24));
+    const QImage list = waitForPicture(
+        [&](const QImage &shot) { return countPixels(shot, item, isLight) > 100; });
+    ASSERT_GT(countPixels(list, item, isLight), 100) << "no more-games list";
+    const auto newsRequests = [&] {
+        int count = 0;
+        for (const DevServer::Request &request :
+             r.server.requestsTo("/app/v1/game_library/app/activity_news"))
+            count += request.query.contains("app_id=" + QByteArray::number(kLibraryGame));
+        return count;
+    };
+    const int before = newsRequests();
+    ASSERT_TRUE(r.screen->click(window.topLeft() + kNativeHarborInList));
+    ASSERT_TRUE(r.client.waitUntil([&] { return newsRequests() > before; }))
+        << "the game's page did not ask for its news";
+    // The page's news panel and quick-access row, from the page's left edge.
+    const QRect panels(window.left() + kLeft + 30, window.top() + 560, 420, 160);
+    const QImage page = waitForPicture([&](const QImage &shot) {
+        return countPixels(shot, panels, isLight) > 800
+               && commonColour(shot, strip) != commonColour(library, strip);
+    });
+    EXPECT_TRUE(saveShot(page, QStringLiteral("Step03-GamePage")));
+    EXPECT_GT(countPixels(page, panels, isLight), 800) << "no news or quick-access panel";
 }
 
 TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)
