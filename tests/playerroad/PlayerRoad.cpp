@@ -26,7 +26,7 @@ bool RoadClient::start(const QString &program, const QProcessEnvironment &enviro
         return false;
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setProcessEnvironment(environment);
-    m_process.start(program, {});
+    m_process.start(program, QStringList());
     return m_process.waitForStarted();
 }
 

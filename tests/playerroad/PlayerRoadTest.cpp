@@ -74,8 +74,9 @@ protected:
     {
         const QImage shot = road().screen->shot();
         EXPECT_FALSE(shot.isNull()) << "no picture of the screen";
-        if (!shot.isNull())
+        if (!shot.isNull()) {
             EXPECT_TRUE(saveShot(shot, name));
+        }
         return shot;
     }
 
