@@ -92,8 +92,8 @@ protected:
         return shot;
     }
 
-    // A point of the main window, from its top-left corner.
-    static QPoint inWindow(int x, int y) { return road().mainArea.topLeft() + QPoint(x, y); }
+    // Opens the title dock's account menu and returns its picture once it shows.
+    static QImage openAccountMenu();
 
 private:
     static void setUpRoad();
@@ -217,6 +217,18 @@ constexpr int kMoreGamesFromRight = 212;
 const QPoint kNativeHarborInList(1173, 499);
 constexpr int kLibraryGame = 42;
 
+QImage PlayerRoad::openAccountMenu()
+{
+    Road &r = road();
+    const QRect menuArea(fromRight(r.mainArea, kMenuFromRight + 200, kDockRow + 20),
+                         QSize(250, 300));
+    EXPECT_TRUE(r.screen->click(fromRight(r.mainArea, kMenuFromRight, kDockRow)));
+    const QImage menu = waitForPicture(
+        [&](const QImage &shot) { return countPixels(shot, menuArea, isLight) > 400; });
+    EXPECT_GT(countPixels(menu, menuArea, isLight), 400) << "no account menu";
+    return menu;
+}
+
 TEST_F(PlayerRoad, Step02SignInFromTheTitleDock)
 {
     Road &r = road();
@@ -243,12 +255,8 @@ TEST_F(PlayerRoad, Step02SignInFromTheTitleDock)
         << "the push connection did not open";
 
     // The dock's account menu now offers the signed-in player's entries.
-    ASSERT_TRUE(r.screen->click(fromRight(window, kMenuFromRight, kDockRow)));
-    const QRect menuArea(fromRight(window, kMenuFromRight + 200, kDockRow + 20), QSize(250, 300));
-    const QImage menu = waitForPicture(
-        [&](const QImage &shot) { return countPixels(shot, menuArea, isLight) > 400; });
+    const QImage menu = openAccountMenu();
     EXPECT_TRUE(saveShot(menu, QStringLiteral("Step02-AccountMenu")));
-    EXPECT_GT(countPixels(menu, menuArea, isLight), 400) << "no account menu";
     ASSERT_TRUE(r.screen->key(QStringLiteral("Escape")));
 }
 
@@ -291,6 +299,65 @@ TEST_F(PlayerRoad, Step03LibraryGamePageAndItsPanels)
     });
     EXPECT_TRUE(saveShot(page, QStringLiteral("Step03-GamePage")));
     EXPECT_GT(countPixels(page, panels, isLight), 800) << "no news or quick-access panel";
+}
+
+// The account menu's entries, from the main window's top-right corner, and the feedback
+// window's "Attach logs" and close buttons from its top-left corner.
+constexpr int kMenuEntriesFromRight = 412;
+constexpr int kSettingsEntryRow = 306;
+constexpr int kFeedbackEntryRow = 342;
+const QPoint kAttachLogs(126, 342);
+const QPoint kFeedbackClose(937, 67);
+
+TEST_F(PlayerRoad, Step11SettingsOpenFromTheAccountMenu)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    openAccountMenu();
+    ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kSettingsEntryRow)));
+    // The dialog's pages cover the middle of the main window with their texts.
+    const QRect middle(window.left() + 400, window.top() + 250, 700, 400);
+    const QImage settings = waitForPicture(
+        [&](const QImage &shot) { return countPixels(shot, middle, isLight) > 1500; });
+    EXPECT_TRUE(saveShot(settings, QStringLiteral("Step11-Settings")));
+    ASSERT_GT(countPixels(settings, middle, isLight), 1500) << "no settings dialog";
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Escape")));
+}
+
+TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    openAccountMenu();
+    ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kFeedbackEntryRow)));
+    const QString title = QStringLiteral("反馈");
+    qulonglong feedback = 0;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return (feedback = r.screen->window(title, r.client.pid())); }))
+        << "no feedback window";
+    const QRect area = r.screen->geometry(feedback);
+    // The page reports ready once its bridge is up; then its button attaches the logs.
+    const QRect page(area.left() + 20, area.top() + 100, area.width() - 40, 300);
+    const QImage shown = waitForPicture(
+        [&](const QImage &shot) { return countPixels(shot, page, isLight) > 1500; });
+    ASSERT_GT(countPixels(shown, page, isLight), 1500) << "the feedback page is empty";
+    const QString uploaded = QStringLiteral("ParseUploadResponse, http code: 200");
+    const int before = r.client.count(uploaded);
+    ASSERT_TRUE(r.screen->click(area.topLeft() + kAttachLogs));
+    ASSERT_TRUE(r.client.waitForText(uploaded, before + 1)) << "the logs were not uploaded";
+    ASSERT_TRUE(r.client.waitForText(QStringLiteral("ExecuteJS: gotFiles(")));
+    // The page lists the uploaded log archive.
+    const QRect files(area.left() + 20, area.top() + 300, area.width() - 40, 200);
+    const QImage sent = waitForPicture(
+        [&](const QImage &shot) {
+            return countPixels(shot, files, isLight) > countPixels(shown, files, isLight) + 300;
+        });
+    EXPECT_TRUE(saveShot(sent, QStringLiteral("Step13-Feedback")));
+    EXPECT_GT(countPixels(sent, files, isLight), countPixels(shown, files, isLight) + 300)
+        << "the page does not list the sent logs";
+    ASSERT_TRUE(r.screen->click(area.topLeft() + kFeedbackClose));
+    ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(title, r.client.pid()); }))
+        << "the feedback window stayed";
 }
 
 TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)
