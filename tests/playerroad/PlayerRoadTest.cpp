@@ -368,7 +368,8 @@ TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)
     // The context menu opens on the icon, under the pointer; its last entry quits.
     const QImage before = r.screen->shot();
     ASSERT_TRUE(r.screen->click(icon.center(), 3));
-    const QRect menuArea(icon.left() - 400, icon.top() - 300, 400 + icon.width(), 300);
+    const QRect menuArea(QPoint(icon.left() - 400, icon.top() - 300),
+                         QPoint(before.width() - 1, icon.top() - 1));
     const auto menuShows = [&](const QImage &shot) {
         return countPixels(shot, menuArea, isLight) > countPixels(before, menuArea, isLight) + 50;
     };
