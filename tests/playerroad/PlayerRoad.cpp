@@ -100,7 +100,7 @@ bool RoadScreen::xdotool(const QStringList &arguments, QByteArray *output) const
 qulonglong RoadScreen::window(const QString &title, qint64 pid) const
 {
     QByteArray found;
-    if (!xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+    if (!xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
                   QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
                   QStringLiteral("^%1$").arg(title)},
                  &found))

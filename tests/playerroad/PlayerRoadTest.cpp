@@ -7,6 +7,7 @@
 #include "AppIdentity.h"
 #include "DevServer.h"
 #include "SaveShot.h"
+#include "ServiceSettings.h"
 #include "TrayHost.h"
 #include "VirtualDisplay.h"
 
@@ -123,6 +124,9 @@ void PlayerRoad::setUpRoad()
 
     ASSERT_TRUE(r.server.start()) << r.server.errorString().toStdString();
     r.server.writeServiceSettings();
+    // The account library's service, which the service settings above leave at its shipped host.
+    ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"),
+                              QStringLiteral("127.0.0.1:%1").arg(r.server.httpsPort()));
     // The configuration check finds the client's version current.
     DevServer::Reply config;
     config.headers = {{"Content-Type", "application/json"}};
@@ -216,6 +220,9 @@ constexpr int kStripRow = 164;
 constexpr int kMoreGamesFromRight = 212;
 const QPoint kNativeHarborInList(1173, 499);
 constexpr int kLibraryGame = 42;
+// The account library's sign-in window's fields, from its top-left corner.
+const QPoint kAccountField(177, 24);
+const QPoint kPasswordField(177, 60);
 
 QImage PlayerRoad::openAccountMenu()
 {
@@ -238,10 +245,22 @@ TEST_F(PlayerRoad, Step02SignInFromTheTitleDock)
     ASSERT_TRUE(r.client.waitUntil(
         [&] { return (signIn = r.screen->window(QStringLiteral("Sign in"), r.client.pid())); }))
         << "the sign-in window did not open";
-    // The player types into the window's account field, then its password field, and confirms.
+    // Once the window is painted (its white fields), the player clicks into its account field and
+    // types, then into its password field, and confirms.
+    // (It is placed over the main window after it maps.)
+    QRect form;
+    QRect account;
+    const QImage painted = waitForPicture([&](const QImage &shot) {
+        form = r.screen->geometry(signIn);
+        account = QRect(form.topLeft() + kAccountField - QPoint(50, 6), QSize(100, 12));
+        return countPixels(shot, account, isLight) > 1000;
+    });
+    ASSERT_GT(countPixels(painted, account, isLight), 1000)
+        << "the sign-in window at " << form.x() << "," << form.y() << " is not painted";
     ASSERT_TRUE(r.screen->focus(signIn));
+    ASSERT_TRUE(r.screen->click(form.topLeft() + kAccountField));
     ASSERT_TRUE(r.screen->type(QStringLiteral("player@example.org")));
-    ASSERT_TRUE(r.screen->key(QStringLiteral("Tab")));
+    ASSERT_TRUE(r.screen->click(form.topLeft() + kPasswordField));
     ASSERT_TRUE(r.screen->type(QStringLiteral("player-pass-1")));
     screenshot(QStringLiteral("Step02-SignInWindow"));
     ASSERT_TRUE(r.screen->key(QStringLiteral("Return")));
@@ -249,7 +268,7 @@ TEST_F(PlayerRoad, Step02SignInFromTheTitleDock)
         [&] { return !r.screen->window(QStringLiteral("Sign in"), r.client.pid()); }))
         << "the sign-in window stayed";
     // Signed in, the client asks for its push token and opens the push connection.
-    ASSERT_TRUE(r.client.waitForText(QStringLiteral(R"(login/ws_token, response: {"code": 200)")))
+    ASSERT_TRUE(r.client.waitForText(QStringLiteral(R"(login/ws_token, response: {"code": 200,)")))
         << "no push token";
     ASSERT_TRUE(r.client.waitUntil([&] { return !r.server.requestsTo("/ws").isEmpty(); }))
         << "the push connection did not open";
