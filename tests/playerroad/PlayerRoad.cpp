@@ -130,6 +130,11 @@ QRect RoadScreen::geometry(qulonglong window) const
     return area;
 }
 
+bool RoadScreen::move(QPoint to) const
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+}
+
 bool RoadScreen::click(QPoint at, int button) const
 {
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),

@@ -58,6 +58,7 @@ public:
     // The id of the shown top-level window of `pid` with that exact title; 0 when there is none.
     qulonglong window(const QString &title, qint64 pid) const;
     QRect geometry(qulonglong window) const;
+    bool move(QPoint to) const;
     bool click(QPoint at, int button = 1) const;
     // Gives the window the keyboard, as a window manager does on a click.
     bool focus(qulonglong window) const;

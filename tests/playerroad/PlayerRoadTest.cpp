@@ -370,14 +370,24 @@ TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
     ASSERT_TRUE(r.client.waitUntil(
         [&] { return (feedback = r.screen->window(title, r.client.pid())); }))
         << "no feedback window";
-    const QRect area = r.screen->geometry(feedback);
-    // The page reports ready once its bridge is up; then its button attaches the logs.
-    const QRect page(area.left() + 20, area.top() + 100, area.width() - 40, 300);
-    const QImage shown = waitForPicture(
-        [&](const QImage &shot) { return countPixels(shot, page, isLight) > 1500; });
+    // The page asks the client for its token and the device's details once its bridge is up;
+    // then its button attaches the logs. (The window is placed after it maps.)
+    ASSERT_TRUE(r.client.waitForText(QStringLiteral("ExecuteJS: gotExtraInfo(")));
+    QRect area;
+    QRect page;
+    const QImage shown = waitForPicture([&](const QImage &shot) {
+        area = r.screen->geometry(feedback);
+        page = QRect(area.left() + 20, area.top() + 100, area.width() - 40, 300);
+        return countPixels(shot, page, isLight) > 1500;
+    });
+    EXPECT_TRUE(saveShot(shown, QStringLiteral("Step13-FeedbackPage")));
     ASSERT_GT(countPixels(shown, page, isLight), 1500) << "the feedback page is empty";
     const QString uploaded = QStringLiteral("ParseUploadResponse, http code: 200");
     const int before = r.client.count(uploaded);
+    // The web view takes the pointer's press once the window has the keyboard and the pointer
+    // is over the button.
+    ASSERT_TRUE(r.screen->focus(feedback));
+    ASSERT_TRUE(r.screen->move(area.topLeft() + kAttachLogs));
     ASSERT_TRUE(r.screen->click(area.topLeft() + kAttachLogs));
     ASSERT_TRUE(r.client.waitForText(uploaded, before + 1)) << "the logs were not uploaded";
     ASSERT_TRUE(r.client.waitForText(QStringLiteral("ExecuteJS: gotFiles(")));
