@@ -341,6 +341,9 @@ TEST_F(PlayerRoad, Step03LibraryGamePageAndItsPanels)
 constexpr int kMenuEntriesFromRight = 412;
 constexpr int kSettingsEntryRow = 306;
 constexpr int kFeedbackEntryRow = 342;
+// The settings dialog's close button, from the main window's top-right corner.
+constexpr int kSettingsCloseFromRight = 343;
+constexpr int kSettingsCloseRow = 183;
 const QPoint kAttachLogs(126, 342);
 const QPoint kFeedbackClose(937, 67);
 
@@ -356,7 +359,11 @@ TEST_F(PlayerRoad, Step11SettingsOpenFromTheAccountMenu)
         [&](const QImage &shot) { return countPixels(shot, middle, isLight) > 1500; });
     EXPECT_TRUE(saveShot(settings, QStringLiteral("Step11-Settings")));
     ASSERT_GT(countPixels(settings, middle, isLight), 1500) << "no settings dialog";
-    ASSERT_TRUE(r.screen->key(QStringLiteral("Escape")));
+    // Its close button, at the dialog's top-right corner, gives the game's page back.
+    ASSERT_TRUE(r.screen->click(fromRight(window, kSettingsCloseFromRight, kSettingsCloseRow)));
+    const QImage closed = waitForPicture(
+        [&](const QImage &shot) { return countPixels(shot, middle, isLight) < 1500; });
+    EXPECT_LT(countPixels(closed, middle, isLight), 1500) << "the settings dialog stayed";
 }
 
 TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
