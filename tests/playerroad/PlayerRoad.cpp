@@ -146,6 +146,16 @@ bool RoadScreen::focus(qulonglong window) const
     return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
 }
 
+bool RoadScreen::press(int button) const
+{
+    return xdotool({QStringLiteral("mousedown"), QString::number(button)});
+}
+
+bool RoadScreen::release(int button) const
+{
+    return xdotool({QStringLiteral("mouseup"), QString::number(button)});
+}
+
 bool RoadScreen::type(const QString &text) const
 {
     return xdotool({QStringLiteral("type"), QStringLiteral("--"), text});

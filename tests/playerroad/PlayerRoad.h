@@ -60,6 +60,8 @@ public:
     QRect geometry(qulonglong window) const;
     bool move(QPoint to) const;
     bool click(QPoint at, int button = 1) const;
+    bool press(int button) const;
+    bool release(int button) const;
     // Gives the window the keyboard, as a window manager does on a click.
     bool focus(qulonglong window) const;
     bool type(const QString &text) const;

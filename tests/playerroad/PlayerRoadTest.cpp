@@ -419,12 +419,16 @@ TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)
     ASSERT_TRUE(icon.isValid());
     // The context menu opens on the icon, under the pointer; its last entry quits.
     const QImage before = r.screen->shot();
-    ASSERT_TRUE(r.screen->click(icon.center(), 3));
     const QRect menuArea(QPoint(icon.left() - 400, icon.top() - 300),
                          QPoint(before.width() - 1, icon.top() - 1));
     const auto menuShows = [&](const QImage &shot) {
         return countPixels(shot, menuArea, isLight) > countPixels(before, menuArea, isLight) + 50;
     };
+    // The press opens it; the button comes up once it shows.
+    ASSERT_TRUE(r.screen->move(icon.center()));
+    ASSERT_TRUE(r.screen->press(3));
+    ASSERT_TRUE(menuShows(waitForPicture(menuShows))) << "no tray menu on the press";
+    ASSERT_TRUE(r.screen->release(3));
     const QImage menu = waitForPicture(menuShows);
     EXPECT_TRUE(saveShot(menu, QStringLiteral("Step17-TrayMenu")));
     ASSERT_TRUE(menuShows(menu)) << "no tray menu";
