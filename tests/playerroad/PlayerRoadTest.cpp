@@ -111,6 +111,9 @@ QString PlayerRoad::s_brokenAt;
 void PlayerRoad::setUpRoad()
 {
     Road &r = road();
+    // Run whole outside CTest, the pictures still go to the gallery.
+    if (qEnvironmentVariableIsEmpty("ZG_SCREENSHOT_DIR"))
+        qputenv("ZG_SCREENSHOT_DIR", ZG_ROAD_SHOTS);
     platform::setDefaultSettingsFormat();
     platform::setApplicationNames();
 
