@@ -93,6 +93,21 @@ protected:
         return shot;
     }
 
+    // Reads the client until `area` of the screen holds more than `count` light pixels (with
+    // `Fewer::Yes`, fewer), and returns that picture; fails naming `what` when it never does.
+    enum class Fewer { No, Yes };
+    static QImage waitForLight(const QRect &area, int count, const char *what,
+                               Fewer fewer = Fewer::No)
+    {
+        const auto holds = [&](const QImage &shot) {
+            const int light = countPixels(shot, area, isLight);
+            return fewer == Fewer::Yes ? light < count : light > count;
+        };
+        const QImage shot = waitForPicture(holds);
+        EXPECT_TRUE(holds(shot)) << what;
+        return shot;
+    }
+
     // Opens the title dock's account menu and returns its picture once it shows.
     static QImage openAccountMenu();
     // Closes it with Escape, once it has gone from the screen.
@@ -239,10 +254,7 @@ QImage PlayerRoad::openAccountMenu()
     Road &r = road();
     const QRect menuArea = accountMenuArea(r.mainArea);
     EXPECT_TRUE(r.screen->click(fromRight(r.mainArea, kMenuFromRight, kDockRow)));
-    const QImage menu = waitForPicture(
-        [&](const QImage &shot) { return countPixels(shot, menuArea, isLight) > 400; });
-    EXPECT_GT(countPixels(menu, menuArea, isLight), 400) << "no account menu";
-    return menu;
+    return waitForLight(menuArea, 400, "no account menu");
 }
 
 void PlayerRoad::closeAccountMenu()
@@ -250,9 +262,7 @@ void PlayerRoad::closeAccountMenu()
     Road &r = road();
     const QRect menuArea = accountMenuArea(r.mainArea);
     EXPECT_TRUE(r.screen->key(QStringLiteral("Escape")));
-    const QImage closed = waitForPicture(
-        [&](const QImage &shot) { return countPixels(shot, menuArea, isLight) < 100; });
-    EXPECT_LT(countPixels(closed, menuArea, isLight), 100) << "the account menu stayed";
+    waitForLight(menuArea, 100, "the account menu stayed", Fewer::Yes);
 }
 
 TEST_F(PlayerRoad, Step02SignInFromTheTitleDock)
@@ -306,18 +316,16 @@ TEST_F(PlayerRoad, Step03LibraryGamePageAndItsPanels)
     // The games strip lists the player's games under the dock.
     const QRect strip(window.left() + kLeft, window.top() + kStripRow - 14,
                       window.width() - kLeft - kRight, 28);
-    const QImage library = waitForPicture(
-        [&](const QImage &shot) { return countPixels(shot, strip, isLight) > 500; });
+    const QImage library = waitForLight(strip, 500, "no games strip");
     EXPECT_TRUE(saveShot(library, QStringLiteral("Step03-Library")));
-    ASSERT_GT(countPixels(library, strip, isLight), 500) << "no games strip";
+    ASSERT_FALSE(HasFailure());
 
     // Game 42 is in the strip's "more games" list; its native page shows the panels with the
     // catalogue's news.
     ASSERT_TRUE(r.screen->click(fromRight(window, kMoreGamesFromRight, kStripRow)));
     const QRect item(window.topLeft() + kNativeHarborInList - QPoint(40, 12), QSize(160, 24));
-    const QImage list = waitForPicture(
-        [&](const QImage &shot) { return countPixels(shot, item, isLight) > 100; });
-    ASSERT_GT(countPixels(list, item, isLight), 100) << "no more-games list";
+    waitForLight(item, 100, "no more-games list");
+    ASSERT_FALSE(HasFailure());
     const auto newsRequests = [&] {
         int count = 0;
         for (const DevServer::Request &request :
@@ -358,15 +366,12 @@ TEST_F(PlayerRoad, Step11SettingsOpenFromTheAccountMenu)
     ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kSettingsEntryRow)));
     // The dialog's pages cover the middle of the main window with their texts.
     const QRect middle(window.left() + 400, window.top() + 250, 700, 400);
-    const QImage settings = waitForPicture(
-        [&](const QImage &shot) { return countPixels(shot, middle, isLight) > 1500; });
-    EXPECT_TRUE(saveShot(settings, QStringLiteral("Step11-Settings")));
-    ASSERT_GT(countPixels(settings, middle, isLight), 1500) << "no settings dialog";
+    EXPECT_TRUE(saveShot(waitForLight(middle, 1500, "no settings dialog"),
+                         QStringLiteral("Step11-Settings")));
+    ASSERT_FALSE(HasFailure());
     // Its close button, at the dialog's top-right corner, gives the game's page back.
     ASSERT_TRUE(r.screen->click(fromRight(window, kSettingsCloseFromRight, kSettingsCloseRow)));
-    const QImage closed = waitForPicture(
-        [&](const QImage &shot) { return countPixels(shot, middle, isLight) < 1500; });
-    EXPECT_LT(countPixels(closed, middle, isLight), 1500) << "the settings dialog stayed";
+    waitForLight(middle, 1500, "the settings dialog stayed", Fewer::Yes);
 }
 
 TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
