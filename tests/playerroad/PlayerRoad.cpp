@@ -1,0 +1,211 @@
+#include "PlayerRoad.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+
+RoadClient::~RoadClient()
+{
+    // Asked to end first, as the desktop's log-out would: a killed client can leave its settings
+    // store's lock behind.
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    readOutput();
+}
+
+bool RoadClient::start(const QString &program, const QProcessEnvironment &environment,
+                       const QString &outputFile)
+{
+    m_file.setFileName(outputFile);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setProcessEnvironment(environment);
+    m_process.start(program, QStringList());
+    return m_process.waitForStarted();
+}
+
+void RoadClient::readOutput()
+{
+    const QByteArray read = m_process.readAll();
+    m_output += read;
+    if (m_file.isOpen()) {
+        m_file.write(read);
+        m_file.flush();
+    }
+}
+
+bool RoadClient::waitUntil(const std::function<bool()> &done, int boundMs)
+{
+    const QDeadlineTimer deadline(boundMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        if (m_process.bytesAvailable() == 0
+            && !m_process.waitForReadyRead(int(deadline.remainingTime()))) {
+            if (m_process.state() == QProcess::NotRunning) {
+                readOutput();
+                return done();
+            }
+            continue;
+        }
+        readOutput();
+    }
+    return true;
+}
+
+bool RoadClient::waitForText(const QString &text, int times, int boundMs)
+{
+    return waitUntil([&] { return count(text) >= times; }, boundMs);
+}
+
+bool RoadClient::waitForExit(int boundMs)
+{
+    const bool ended
+        = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(boundMs);
+    readOutput();
+    return ended;
+}
+
+std::string RoadClient::tail(int bytes) const
+{
+    return m_output.right(bytes).toStdString();
+}
+
+QProcessEnvironment RoadScreen::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    return environment;
+}
+
+bool RoadScreen::xdotool(const QStringList &arguments, QByteArray *output) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(30000))
+        return false;
+    if (output)
+        *output = tool.readAllStandardOutput();
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+qulonglong RoadScreen::window(const QString &title, qint64 pid) const
+{
+    QByteArray found;
+    if (!xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
+                  QStringLiteral("^%1$").arg(title)},
+                 &found))
+        return 0;
+    return found.split('\n').value(0).trimmed().toULongLong();
+}
+
+QRect RoadScreen::geometry(qulonglong window) const
+{
+    QByteArray shell;
+    if (!xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                  QString::number(window)},
+                 &shell))
+        return {};
+    QRect area;
+    for (const QByteArray &line : shell.split('\n')) {
+        const int value = line.mid(line.indexOf('=') + 1).toInt();
+        if (line.startsWith("X="))
+            area.moveLeft(value);
+        else if (line.startsWith("Y="))
+            area.moveTop(value);
+        else if (line.startsWith("WIDTH="))
+            area.setWidth(value);
+        else if (line.startsWith("HEIGHT="))
+            area.setHeight(value);
+    }
+    return area;
+}
+
+bool RoadScreen::move(QPoint to) const
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+}
+
+bool RoadScreen::click(QPoint at, int button) const
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QString::number(button)});
+}
+
+bool RoadScreen::focus(qulonglong window) const
+{
+    return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)});
+}
+
+bool RoadScreen::press(int button) const
+{
+    return xdotool({QStringLiteral("mousedown"), QString::number(button)});
+}
+
+bool RoadScreen::release(int button) const
+{
+    return xdotool({QStringLiteral("mouseup"), QString::number(button)});
+}
+
+bool RoadScreen::type(const QString &text) const
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--"), text});
+}
+
+bool RoadScreen::key(const QString &name) const
+{
+    return xdotool({QStringLiteral("key"), name});
+}
+
+QImage RoadScreen::shot() const
+{
+    QProcess import;
+    import.setProcessEnvironment(environment());
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    if (!import.waitForFinished(30000) || import.exitCode() != 0)
+        return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+int countPixels(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &wanted)
+{
+    int count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += wanted(image.pixel(x, y));
+    }
+    return count;
+}
+
+bool isLight(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+}
+
+QStringList programsLeftRunning(const QString &prefix)
+{
+    const QByteArray home = "HOME=" + QDir::homePath().toUtf8();
+    QStringList left;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const QString program = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        const bool ours = program.startsWith(prefix + QLatin1Char('/'))
+                          || (QFileInfo(program).fileName() == QLatin1String("aria2c")
+                              && environment.open(QIODevice::ReadOnly)
+                              && environment.readAll().split('\0').contains(home));
+        if (ours)
+            left << QStringLiteral("%1 (%2)").arg(program, pid);
+    }
+    return left;
+}

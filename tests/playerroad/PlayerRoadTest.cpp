@@ -1,0 +1,453 @@
+// The player's road through the installed client, one step per case, in the order a player walks
+// it: one client, one local platform server and one private display for the whole road. A step
+// that fails names itself; the steps after it are skipped, and the client's output stays in
+// client-output.txt beside this binary's build folder.
+#include "PlayerRoad.h"
+
+#include "AppIdentity.h"
+#include "DevServer.h"
+#include "SaveShot.h"
+#include "ServiceSettings.h"
+#include "TrayHost.h"
+#include "VirtualDisplay.h"
+
+#include <QColor>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// What the client, the server and the display are for the whole road.
+struct Road
+{
+    QString prefix; // the installed tree
+    DevServer server;
+    std::unique_ptr<VirtualDisplay> display;
+    std::unique_ptr<RoadScreen> screen;
+    std::unique_ptr<TrayHost> tray;
+    RoadClient client;
+    qulonglong mainWindow = 0;
+    QRect mainArea;
+};
+
+class PlayerRoad : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_road = new Road;
+        s_brokenAt.clear();
+        setUpRoad();
+        if (::testing::Test::HasFatalFailure())
+            s_brokenAt = QStringLiteral("the set-up");
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_road;
+        s_road = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_brokenAt.isEmpty())
+            GTEST_SKIP() << "the road broke at " << s_brokenAt.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (!HasFailure())
+            return;
+        s_brokenAt = QString::fromUtf8(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ADD_FAILURE() << "step " << s_brokenAt.toStdString()
+                      << " failed; the client's output is in " ZG_ROAD_LOG ", its end:\n"
+                      << road().client.tail();
+    }
+
+    static Road &road() { return *s_road; }
+
+    // Saves the screen as the step's picture and gives it for the step's own checks.
+    static QImage screenshot(const QString &name)
+    {
+        const QImage shot = road().screen->shot();
+        EXPECT_FALSE(shot.isNull()) << "no picture of the screen";
+        if (!shot.isNull()) {
+            EXPECT_TRUE(saveShot(shot, name));
+        }
+        return shot;
+    }
+
+    // Reads the client until `seen` holds for a fresh picture of the screen, which is returned
+    // (the last one taken when it never does).
+    static QImage waitForPicture(const std::function<bool(const QImage &)> &seen)
+    {
+        QImage shot;
+        road().client.waitUntil([&] {
+            shot = road().screen->shot();
+            return !shot.isNull() && seen(shot);
+        });
+        return shot;
+    }
+
+    // Reads the client until `area` of the screen holds more than `count` light pixels (with
+    // `Fewer::Yes`, fewer), and returns that picture; fails naming `what` when it never does.
+    enum class Fewer { No, Yes };
+    static QImage waitForLight(const QRect &area, int count, const char *what,
+                               Fewer fewer = Fewer::No)
+    {
+        const auto holds = [&](const QImage &shot) {
+            const int light = countPixels(shot, area, isLight);
+            return fewer == Fewer::Yes ? light < count : light > count;
+        };
+        const QImage shot = waitForPicture(holds);
+        EXPECT_TRUE(holds(shot)) << what;
+        return shot;
+    }
+
+    // Opens the title dock's account menu and returns its picture once it shows.
+    static QImage openAccountMenu();
+    // Closes it with Escape, once it has gone from the screen.
+    static void closeAccountMenu();
+
+private:
+    static void setUpRoad();
+
+    static Road *s_road;
+    static QString s_brokenAt;
+};
+
+Road *PlayerRoad::s_road = nullptr;
+QString PlayerRoad::s_brokenAt;
+
+void PlayerRoad::setUpRoad()
+{
+    Road &r = road();
+    // Run whole outside CTest, the pictures still go to the gallery.
+    if (qEnvironmentVariableIsEmpty("ZG_SCREENSHOT_DIR"))
+        qputenv("ZG_SCREENSHOT_DIR", ZG_ROAD_SHOTS);
+    platform::setDefaultSettingsFormat();
+    platform::setApplicationNames();
+
+    // The installed tree, as a player's package manager lays it out.
+    r.prefix = QDir::home().filePath(QStringLiteral("ZorvaGames"));
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(ZG_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(ZG_BUILD_DIR),
+                   QStringLiteral("--prefix"), r.prefix});
+    ASSERT_TRUE(install.waitForFinished(300000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+
+    ASSERT_TRUE(r.server.start()) << r.server.errorString().toStdString();
+    r.server.writeServiceSettings();
+    // The account library's service, which the service settings above leave at its shipped host.
+    ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"),
+                              QStringLiteral("127.0.0.1:%1").arg(r.server.httpsPort()));
+    // The configuration check finds the client's version current.
+    DevServer::Reply config;
+    config.headers = {{"Content-Type", "application/json"}};
+    config.body
+        = R"({"code":200,"msg":"ok","data":{"version":{"windows":{"latest":"1.18.40.14"}}}})";
+    r.server.script("GET", "/app/v1/config/init", config, 50);
+
+    r.display = std::make_unique<VirtualDisplay>(QSize(1920, 1080));
+    ASSERT_TRUE(r.display->ready()) << "no Xvfb";
+    r.screen = std::make_unique<RoadScreen>(QString::fromStdString(r.display->name()));
+    // The desktop's tray, in the screen's bottom-right corner as a panel has it.
+    r.tray = std::make_unique<TrayHost>(QString::fromStdString(r.display->name()),
+                                        QPoint(1920 - 8 * 24, 1080 - 24));
+    ASSERT_TRUE(r.tray->ready()) << "no tray on the display";
+    ASSERT_TRUE(r.client.start(r.prefix + QStringLiteral("/bin/ZorvaGamesInstaller"),
+                               r.screen->environment(), QStringLiteral(ZG_ROAD_LOG)));
+}
+
+// The store page's background (tools/devserver/roles/web/pages/index.html) and its cards.
+const QRgb kStorePage = qRgb(0x16, 0x17, 0x1a);
+const QRgb kStoreCard = qRgb(0x25, 0x26, 0x2b);
+// The main window's frame around its content: left 50, top 82, right 97, bottom 21 pixels; the
+// title dock is the content's top 56 pixels.
+constexpr int kLeft = 50;
+constexpr int kTop = 82;
+constexpr int kRight = 97;
+constexpr int kBottom = 21;
+constexpr int kDockHeight = 56;
+
+QRect dockArea(const QRect &window)
+{
+    return QRect(kLeft, kTop, window.width() - kLeft - kRight, kDockHeight)
+        .translated(window.topLeft());
+}
+
+TEST_F(PlayerRoad, Step01FirstStartShowsTheStoreUnderTheTitleDock)
+{
+    Road &r = road();
+    ASSERT_TRUE(r.client.waitForText(QStringLiteral("[ws] receive js ready signal")))
+        << "the store page never reported ready";
+    ASSERT_TRUE(r.client.waitUntil([&] {
+        return (r.mainWindow = r.screen->window(QStringLiteral("ZorvaGames"), r.client.pid()));
+    })) << "no main window on the screen";
+    r.mainArea = r.screen->geometry(r.mainWindow);
+    EXPECT_GE(r.mainArea.width(), 1299);
+    EXPECT_GE(r.mainArea.height(), 751);
+    // The configuration was checked against the server.
+    EXPECT_FALSE(r.server.requestsTo("/app/v1/config/init").isEmpty());
+
+    const QRect window = r.mainArea;
+    const QRect below(window.left() + kLeft + 10, window.bottom() - kBottom - 100,
+                      window.width() - kLeft - kRight - 20, 80);
+    const QRect content(window.left() + kLeft, window.top() + kTop + kDockHeight,
+                        window.width() - kLeft - kRight, window.height() - kTop - kBottom);
+    const auto cards = [&](const QImage &shot) {
+        return countPixels(shot, content,
+                           [](QRgb pixel) { return (pixel & 0xffffff) == (kStoreCard & 0xffffff); });
+    };
+    const QImage shot = waitForPicture([&](const QImage &shot) {
+        return commonColour(shot, below) == kStorePage
+               && countPixels(shot, dockArea(window), isLight) > 100 && cards(shot) > 10000;
+    });
+    EXPECT_TRUE(saveShot(shot, QStringLiteral("Step01-FirstStart")));
+    EXPECT_EQ(QColor(commonColour(shot, below)), QColor(kStorePage)) << "the store page fills it";
+    EXPECT_GT(countPixels(shot, dockArea(window), isLight), 100) << "the title dock is over it";
+    EXPECT_GT(cards(shot), 10000) << "with its list of games";
+
+    // The tray icon, docked in the desktop's tray and painted there.
+    ASSERT_TRUE(r.client.waitUntil([&] { return r.tray->firstIcon().isValid(); }))
+        << "no tray icon";
+    const QRect besideIcon = r.tray->firstIcon().translated(r.tray->firstIcon().width(), 0);
+    const QImage tray = waitForPicture([&](const QImage &shot) {
+        return commonColour(shot, r.tray->firstIcon()) != commonColour(shot, besideIcon);
+    });
+    EXPECT_NE(commonColour(tray, r.tray->firstIcon()), commonColour(tray, besideIcon))
+        << "the tray icon is painted";
+}
+
+// Where the player presses, from the main window's top-left corner (its frame included) or its
+// top-right corner: the title dock's sign-in and menu buttons and "my games" tab, the games
+// strip's "more games" button and, in its list, the library's game 42.
+QPoint fromRight(const QRect &window, int x, int y)
+{
+    return QPoint(window.right() - x, window.top() + y);
+}
+constexpr int kDockRow = 114;
+constexpr int kSignInFromRight = 308;
+constexpr int kMenuFromRight = 271;
+constexpr int kMyGamesTab = 380;
+constexpr int kStripRow = 164;
+constexpr int kMoreGamesFromRight = 212;
+const QPoint kNativeHarborInList(1173, 499);
+constexpr int kLibraryGame = 42;
+// The account library's sign-in window's fields, from its top-left corner.
+const QPoint kAccountField(177, 24);
+const QPoint kPasswordField(177, 60);
+
+QRect accountMenuArea(const QRect &window)
+{
+    return QRect(fromRight(window, kMenuFromRight + 200, kDockRow + 20), QSize(250, 300));
+}
+
+QImage PlayerRoad::openAccountMenu()
+{
+    Road &r = road();
+    const QRect menuArea = accountMenuArea(r.mainArea);
+    EXPECT_TRUE(r.screen->click(fromRight(r.mainArea, kMenuFromRight, kDockRow)));
+    return waitForLight(menuArea, 400, "no account menu");
+}
+
+void PlayerRoad::closeAccountMenu()
+{
+    Road &r = road();
+    const QRect menuArea = accountMenuArea(r.mainArea);
+    EXPECT_TRUE(r.screen->key(QStringLiteral("Escape")));
+    waitForLight(menuArea, 100, "the account menu stayed", Fewer::Yes);
+}
+
+TEST_F(PlayerRoad, Step02SignInFromTheTitleDock)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    ASSERT_TRUE(r.screen->click(fromRight(window, kSignInFromRight, kDockRow)));
+    qulonglong signIn = 0;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return (signIn = r.screen->window(QStringLiteral("Sign in"), r.client.pid())); }))
+        << "the sign-in window did not open";
+    // Once the window is painted (its white fields), the player clicks into its account field and
+    // types, then into its password field, and confirms.
+    // (It is placed over the main window after it maps.)
+    QRect form;
+    QRect account;
+    const QImage painted = waitForPicture([&](const QImage &shot) {
+        form = r.screen->geometry(signIn);
+        account = QRect(form.topLeft() + kAccountField - QPoint(50, 6), QSize(100, 12));
+        return countPixels(shot, account, isLight) > 1000;
+    });
+    ASSERT_GT(countPixels(painted, account, isLight), 1000)
+        << "the sign-in window at " << form.x() << "," << form.y() << " is not painted";
+    ASSERT_TRUE(r.screen->focus(signIn));
+    ASSERT_TRUE(r.screen->click(form.topLeft() + kAccountField));
+    ASSERT_TRUE(r.screen->type(QStringLiteral("player@example.org")));
+    ASSERT_TRUE(r.screen->click(form.topLeft() + kPasswordField));
+    ASSERT_TRUE(r.screen->type(QStringLiteral("player-pass-1")));
+    screenshot(QStringLiteral("Step02-SignInWindow"));
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Return")));
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return !r.screen->window(QStringLiteral("Sign in"), r.client.pid()); }))
+        << "the sign-in window stayed";
+    // Signed in, the client asks for its push token and opens the push connection.
+    ASSERT_TRUE(r.client.waitForText(QStringLiteral(R"(login/ws_token, response: {"code": 200,)")))
+        << "no push token";
+    ASSERT_TRUE(r.client.waitUntil([&] { return !r.server.requestsTo("/ws").isEmpty(); }))
+        << "the push connection did not open";
+
+    // The dock's account menu now offers the signed-in player's entries.
+    const QImage menu = openAccountMenu();
+    EXPECT_TRUE(saveShot(menu, QStringLiteral("Step02-AccountMenu")));
+    closeAccountMenu();
+}
+
+TEST_F(PlayerRoad, Step03LibraryGamePageAndItsPanels)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kMyGamesTab, kDockRow)));
+    // The games strip lists the player's games under the dock.
+    const QRect strip(window.left() + kLeft, window.top() + kStripRow - 14,
+                      window.width() - kLeft - kRight, 28);
+    const QImage library = waitForLight(strip, 500, "no games strip");
+    EXPECT_TRUE(saveShot(library, QStringLiteral("Step03-Library")));
+    ASSERT_FALSE(HasFailure());
+
+    // Game 42 is in the strip's "more games" list; its native page shows the panels with the
+    // catalogue's news.
+    ASSERT_TRUE(r.screen->click(fromRight(window, kMoreGamesFromRight, kStripRow)));
+    const QRect item(window.topLeft() + kNativeHarborInList - QPoint(40, 12), QSize(160, 24));
+    waitForLight(item, 100, "no more-games list");
+    ASSERT_FALSE(HasFailure());
+    const auto newsRequests = [&] {
+        int count = 0;
+        for (const DevServer::Request &request :
+             r.server.requestsTo("/app/v1/game_library/app/activity_news"))
+            count += request.query.contains("app_id=" + QByteArray::number(kLibraryGame));
+        return count;
+    };
+    const int before = newsRequests();
+    ASSERT_TRUE(r.screen->click(window.topLeft() + kNativeHarborInList));
+    ASSERT_TRUE(r.client.waitUntil([&] { return newsRequests() > before; }))
+        << "the game's page did not ask for its news";
+    // The page's news panel and quick-access row, from the page's left edge.
+    const QRect panels(window.left() + kLeft + 30, window.top() + 560, 420, 160);
+    const QImage page = waitForPicture([&](const QImage &shot) {
+        return countPixels(shot, panels, isLight) > 800
+               && commonColour(shot, strip) != commonColour(library, strip);
+    });
+    EXPECT_TRUE(saveShot(page, QStringLiteral("Step03-GamePage")));
+    EXPECT_GT(countPixels(page, panels, isLight), 800) << "no news or quick-access panel";
+}
+
+// The account menu's entries, from the main window's top-right corner, and the feedback
+// window's "Attach logs" and close buttons from its top-left corner.
+constexpr int kMenuEntriesFromRight = 412;
+constexpr int kSettingsEntryRow = 306;
+constexpr int kFeedbackEntryRow = 342;
+// The settings dialog's close button, from the main window's top-right corner.
+constexpr int kSettingsCloseFromRight = 343;
+constexpr int kSettingsCloseRow = 183;
+const QPoint kAttachLogs(126, 342);
+const QPoint kFeedbackClose(937, 67);
+
+TEST_F(PlayerRoad, Step11SettingsOpenFromTheAccountMenu)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    openAccountMenu();
+    ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kSettingsEntryRow)));
+    // The dialog's pages cover the middle of the main window with their texts.
+    const QRect middle(window.left() + 400, window.top() + 250, 700, 400);
+    EXPECT_TRUE(saveShot(waitForLight(middle, 1500, "no settings dialog"),
+                         QStringLiteral("Step11-Settings")));
+    ASSERT_FALSE(HasFailure());
+    // Its close button, at the dialog's top-right corner, gives the game's page back.
+    ASSERT_TRUE(r.screen->click(fromRight(window, kSettingsCloseFromRight, kSettingsCloseRow)));
+    waitForLight(middle, 1500, "the settings dialog stayed", Fewer::Yes);
+}
+
+TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    openAccountMenu();
+    ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kFeedbackEntryRow)));
+    const QString title = QStringLiteral("反馈");
+    qulonglong feedback = 0;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return (feedback = r.screen->window(title, r.client.pid())); }))
+        << "no feedback window";
+    // The page asks the client for its token and the device's details once its bridge is up;
+    // then its button attaches the logs. (The window is placed after it maps.)
+    ASSERT_TRUE(r.client.waitForText(QStringLiteral("ExecuteJS: gotExtraInfo(")));
+    QRect area;
+    QRect page;
+    const QImage shown = waitForPicture([&](const QImage &shot) {
+        area = r.screen->geometry(feedback);
+        page = QRect(area.left() + 20, area.top() + 100, area.width() - 40, 300);
+        return countPixels(shot, page, isLight) > 1500;
+    });
+    EXPECT_TRUE(saveShot(shown, QStringLiteral("Step13-FeedbackPage")));
+    ASSERT_GT(countPixels(shown, page, isLight), 1500) << "the feedback page is empty";
+    const QString uploaded = QStringLiteral("ParseUploadResponse, http code: 200");
+    const int before = r.client.count(uploaded);
+    // The web view takes the pointer's press once the window has the keyboard and the pointer
+    // is over the button.
+    ASSERT_TRUE(r.screen->focus(feedback));
+    ASSERT_TRUE(r.screen->move(area.topLeft() + kAttachLogs));
+    ASSERT_TRUE(r.screen->click(area.topLeft() + kAttachLogs));
+    ASSERT_TRUE(r.client.waitForText(uploaded, before + 1)) << "the logs were not uploaded";
+    ASSERT_TRUE(r.client.waitForText(QStringLiteral("ExecuteJS: gotFiles(")));
+    // The page lists the uploaded log archive.
+    const QRect files(area.left() + 20, area.top() + 300, area.width() - 40, 200);
+    const QImage sent = waitForPicture(
+        [&](const QImage &shot) {
+            return countPixels(shot, files, isLight) > countPixels(shown, files, isLight) + 300;
+        });
+    EXPECT_TRUE(saveShot(sent, QStringLiteral("Step13-Feedback")));
+    EXPECT_GT(countPixels(sent, files, isLight), countPixels(shown, files, isLight) + 300)
+        << "the page does not list the sent logs";
+    ASSERT_TRUE(r.screen->click(area.topLeft() + kFeedbackClose));
+    ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(title, r.client.pid()); }))
+        << "the feedback window stayed";
+}
+
+TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)
+{
+    Road &r = road();
+    const QRect icon = r.tray->firstIcon();
+    ASSERT_TRUE(icon.isValid());
+    // The context menu opens on the icon, under the pointer; its last entry quits.
+    const QImage before = r.screen->shot();
+    const QRect menuArea(QPoint(icon.left() - 400, icon.top() - 300),
+                         QPoint(before.width() - 1, icon.top() - 1));
+    const auto menuShows = [&](const QImage &shot) {
+        return countPixels(shot, menuArea, isLight) > countPixels(before, menuArea, isLight) + 50;
+    };
+    // The press opens it; the button comes up once it shows.
+    ASSERT_TRUE(r.screen->move(icon.center()));
+    ASSERT_TRUE(r.screen->press(3));
+    ASSERT_TRUE(menuShows(waitForPicture(menuShows))) << "no tray menu on the press";
+    ASSERT_TRUE(r.screen->release(3));
+    const QImage menu = waitForPicture(menuShows);
+    EXPECT_TRUE(saveShot(menu, QStringLiteral("Step17-TrayMenu")));
+    ASSERT_TRUE(menuShows(menu)) << "no tray menu";
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Up")));
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Return")));
+    ASSERT_TRUE(r.client.waitForExit()) << "the client did not end";
+    EXPECT_EQ(r.client.exitCode(), 0);
+    EXPECT_GT(r.client.count(QStringLiteral("[exit] sigExit from SystemTray")), 0);
+    // Nothing the client started runs any more: no downloader, no aria2, no helper.
+    const QStringList left = programsLeftRunning(r.prefix);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace
