@@ -287,6 +287,8 @@ void CTolvImp::Release()
     if (Tolv::AAS::AASMgr *manager = m_aasManager)
         manager->Release();
     DestroyReleasedForms();
+    // A window of the released session (the real-name forms live on) is no later init's form.
+    m_currentForm = nullptr;
     m_confirmSession = std::make_shared<const int>(0);
     // After every user of the database is gone, on the thread that runs its tasks.
     GlobalService::GetInstance().RunAndWait(GlobalService::kDb, [] { return CloseLocalDb(); });

@@ -2,16 +2,18 @@
 
 #include "framework_thread.h"
 
+#include <utility>
+
 WebVerifyHandoff &WebVerifyHandoff::Instance()
 {
     static WebVerifyHandoff instance;
     return instance;
 }
 
-void WebVerifyHandoff::SetUi(WebVerifyUi ui)
+WebVerifyUi WebVerifyHandoff::SetUi(WebVerifyUi ui)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_ui = std::move(ui);
+    return std::exchange(m_ui, std::move(ui));
 }
 
 std::string WebVerifyHandoff::ShowAndWait(const std::u16string &address,

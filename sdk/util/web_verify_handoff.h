@@ -34,7 +34,8 @@ public:
     // The library's hand-off.
     static WebVerifyHandoff &Instance();
 
-    void SetUi(WebVerifyUi ui);
+    // Replaces the wiring; returns the one there was.
+    WebVerifyUi SetUi(WebVerifyUi ui);
 
     // Network-thread side: shows the verification and waits until its window is gone; returns
     // the result it stored (empty when none, when it could not be shown or when cancelled).

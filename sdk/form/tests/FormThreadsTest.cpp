@@ -141,7 +141,13 @@ TEST_F(FormThreadsTest, ClosingEndsTheNetThreadsVerificationWait)
     WebVerifyHandoff &handoff = WebVerifyHandoff::Instance();
     QThread *ui = QThread::currentThread();
     std::atomic<bool> shown{false};
-    handoff.SetUi({[ui] { return QThread::currentThread() == ui; },
+    // The core's wiring is installed once for the process: it comes back at the end of the case.
+    struct Restore
+    {
+        ~Restore() { WebVerifyHandoff::Instance().SetUi(std::move(core)); }
+        WebVerifyUi core;
+    } restore;
+    restore.core = handoff.SetUi({[ui] { return QThread::currentThread() == ui; },
                    [this](std::function<void()> task) {
                        m_form.PostToUiThread(std::move(task));
                        return true;
@@ -161,7 +167,6 @@ TEST_F(FormThreadsTest, ClosingEndsTheNetThreadsVerificationWait)
     m_form.CloseForm(0);
     EXPECT_TRUE(returned);
     EXPECT_EQ(result, "");
-    handoff.SetUi({});
 }
 
 } // namespace

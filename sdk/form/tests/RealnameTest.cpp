@@ -162,6 +162,16 @@ TEST_F(RealnameTest, TheModeDecidesTheLeavingButtonAndForcedLeavingLogsOut)
     expectNoMissedControl();
 }
 
+// The registration window outlives a release; the next init's windows (the two-step verification
+// opens over the current form) must not open over it.
+TEST_F(RealnameTest, AReleaseLeavesNoFormOfTheReleasedSessionCurrent)
+{
+    RealnameRegisterForm &form = openRegister(false);
+    ASSERT_EQ(core.GetCurrentForm(), &form);
+    core.Release();
+    EXPECT_EQ(core.GetCurrentForm(), nullptr);
+}
+
 TEST_F(RealnameTest, TheRegionDecidesTheIdLabelAndItsPrompt)
 {
     const struct

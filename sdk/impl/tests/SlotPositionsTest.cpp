@@ -96,15 +96,15 @@ TEST(SlotPositions, EachSlotOfThePublishedClassReachesItsIndex)
     }
 }
 
-// The core's reports reach the hand-made object: init's skin record first among its analytics
-// records (slot 25, posted to the UI thread) and the protocol notice (slot 27, at once).
+// The core's reports reach the hand-made object: init's skin record among its analytics records
+// (slot 25, posted to the UI thread; the records of init's requests, from the net thread, may come
+// before it) and the protocol notice (slot 27, at once).
 TEST_F(CoreTest, TheCoresReportsReachTheHandMadeObjectAtTheirIndex)
 {
     slot_table_forget();
     ASSERT_TRUE(init(&handMadeGame()));
     const SlotTableCall &record = *slot_table_call(25);
-    ASSERT_TRUE(pump([&] { return record.count > 0; }));
-    EXPECT_STREQ(record.first_text, "load_skin");
+    ASSERT_TRUE(pump([&] { return slot_table_calls_starting_with(25, "load_skin") == 1; }));
     EXPECT_EQ(record.text_count, 2);
     core.NotifyOpenProtocol();
     const SlotTableCall &notice = *slot_table_call(27);

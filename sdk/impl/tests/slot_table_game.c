@@ -5,8 +5,12 @@
 #include <stdint.h>
 #include <string.h>
 
+#define KEPT_FIRST_TEXTS 16
+
 static struct SlotTableCall g_calls[SLOT_TABLE_SIZE];
 static struct SlotTableCall *g_current;
+/* The first text of each of a slot's first calls. */
+static char g_firstTexts[SLOT_TABLE_SIZE][KEPT_FIRST_TEXTS][64];
 
 static void begin(int slot)
 {
@@ -29,8 +33,13 @@ static void text(const char *value)
 {
     const char *shown = value ? value : "(null)";
     strncpy(g_current->texts[g_current->text_count], shown, sizeof g_current->texts[0] - 1);
-    if (g_current->count == 1 && g_current->text_count == 0)
-        strncpy(g_current->first_text, shown, sizeof g_current->first_text - 1);
+    if (g_current->text_count == 0) {
+        if (g_current->count == 1)
+            strncpy(g_current->first_text, shown, sizeof g_current->first_text - 1);
+        if (g_current->count <= KEPT_FIRST_TEXTS)
+            strncpy(g_firstTexts[g_current - g_calls][g_current->count - 1], shown,
+                    sizeof g_firstTexts[0][0] - 1);
+    }
     ++g_current->text_count;
 }
 
@@ -294,7 +303,17 @@ const struct SlotTableCall *slot_table_call(int slot)
     return &g_calls[slot];
 }
 
+int slot_table_calls_starting_with(int slot, const char *first_text)
+{
+    const int kept = g_calls[slot].count < KEPT_FIRST_TEXTS ? g_calls[slot].count : KEPT_FIRST_TEXTS;
+    int count = 0;
+    for (int i = 0; i < kept; ++i)
+        count += strcmp(g_firstTexts[slot][i], first_text) == 0;
+    return count;
+}
+
 void slot_table_forget(void)
 {
     memset(g_calls, 0, sizeof g_calls);
+    memset(g_firstTexts, 0, sizeof g_firstTexts);
 }

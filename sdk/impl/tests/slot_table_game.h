@@ -25,6 +25,8 @@ struct SlotTableCall
 /* The object, usable as a Tolv::ApiCallBack pointer. */
 void *slot_table_game(void);
 const struct SlotTableCall *slot_table_call(int slot);
+/* How many of the slot's first sixteen calls had `first_text` as their first text. */
+int slot_table_calls_starting_with(int slot, const char *first_text);
 void slot_table_forget(void);
 
 #ifdef __cplusplus

@@ -4,6 +4,8 @@
 // model on a worker thread of its own.
 #include "LoginWindowFixture.h"
 
+#include "FakeClock.h"
+
 #include "SaveShot.h"
 #include "framework_thread.h"
 #include "icon_controls.h"
@@ -16,6 +18,7 @@
 #include <QThread>
 #include <QUrlQuery>
 
+#include <optional>
 #include <thread>
 
 namespace {
@@ -632,9 +635,13 @@ protected:
             known = true;
         }));
         ASSERT_TRUE(pump([&] { return known.load(); }));
+        // The poll's period passes when the case moves this clock on, not in real time.
+        const qbase::Clock &real = qbase::CurrentClock();
+        clock.emplace(real.TickCount(), real.UnixMicroseconds());
     }
     void TearDown() override
     {
+        clock.reset();
         worker.Stop();
         RoleTest::TearDown();
     }
@@ -668,9 +675,25 @@ protected:
         std::lock_guard<std::mutex> hold(m_lock);
         return m_polls;
     }
+    // Moves the clock on one period at a time until `count` polls have answered.
     bool waitPolls(std::size_t count)
     {
-        return pump([&] { return polls().size() >= count; });
+        while (polls().size() < count) {
+            const std::size_t seen = polls().size();
+            drainWorker(); // the poll timer is set for its next period
+            clock->advanceMilliseconds(1000);
+            drainWorker(); // and the woken loop finds it due
+            if (!pump([&] { return polls().size() > seen; }))
+                return false;
+        }
+        return true;
+    }
+    // Every task posted to the worker so far has run.
+    void drainWorker()
+    {
+        std::atomic<bool> reached{false};
+        worker.message_loop()->PostTask(qbase::NewRunnableFunction([&] { reached = true; }));
+        pump([&] { return reached.load(); });
     }
     bool stop()
     {
@@ -683,6 +706,7 @@ protected:
     qbase::FrameworkThread worker{"QrModelTest"};
     std::thread::id workerThread;
     Model model;
+    std::optional<FakeClock> clock;
 
 private:
     std::mutex m_lock;

@@ -28,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <functional>
@@ -68,6 +69,15 @@ inline DevServer::Reply reply(int status, const QByteArray &body,
     return scripted;
 }
 
+// The local server's certificates folder for the process: every case's server has the same CA at
+// the same path, as a game's configuration names one CA file for good (the web-view helper takes
+// it once, and the HTTP layer reads a file once).
+inline QString ProcessServerStateDir()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
 class ServiceTest : public SandboxTest
 {
 protected:
@@ -81,7 +91,9 @@ protected:
     // Starts the server with `roles` and loads its configuration, as `adjust` changes it.
     void startServer(const QString &roles, const std::function<void(QJsonObject &)> &adjust = {})
     {
-        ASSERT_TRUE(server.start({QStringLiteral("--roles"), roles})) << server.errorString().toStdString();
+        ASSERT_TRUE(server.start({QStringLiteral("--roles"), roles, QStringLiteral("--state-dir"),
+                                  ProcessServerStateDir()}))
+            << server.errorString().toStdString();
         server.writeTolvConfig(path("tolv.json"));
         if (adjust) {
             QFile file(path("tolv.json"));

@@ -735,7 +735,10 @@ TEST_F(StateChecksTest, AShortExitUnderAnAlternateIdShowsTheDialog)
     EXPECT_EQ(log.count("[lifecycle] game 45 short exit detected, show tips dialog"), 1)
         << log.text();
     EXPECT_EQ(state(*widget), afterStart) << "58 is not the start id of 45";
-    QTRY_VERIFY(openDialogButton("repair") || openDialogButton("feedback"));
+    // The dialog opens once the account's name is known (the bound is only against a hang).
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        return openDialogButton("Missing_Game_File_Repair_Btn") && openDialogButton("game_crash_feedback");
+    }, 30000));
 
     emit ipc->sigGameStatus(58, ui::Closed);
     EXPECT_EQ(log.count("short exit detected"), 1) << "a Closed without a Started";
