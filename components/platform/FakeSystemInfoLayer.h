@@ -31,6 +31,9 @@ public:
     std::optional<MemoryInfo> memory() const override { return get(m_memory); }
     QList<PowerSupply> powerSupplies() const override { return get(m_supplies); }
     QString cpuidBrand() const override { return get(m_brand); }
+    // Nothing until set: the system has not enabled XSAVE.
+    void setExtendedStateMask(std::optional<quint64> mask) { set(m_stateMask, mask); }
+    std::optional<quint64> extendedStateMask() const override { return get(m_stateMask); }
     bool isWindows10OrGreater() const override { return m_windows10OrGreater; }
     std::optional<CpuidLeaf> cpuid(quint32 leaf, quint32 subleaf) const override
     {
@@ -69,6 +72,7 @@ private:
     QList<PowerSupply> m_supplies;
     QString m_brand;
     std::map<std::pair<quint32, quint32>, CpuidLeaf> m_leaves;
+    std::optional<quint64> m_stateMask;
     std::atomic<bool> m_windows10OrGreater{true};
 };
 

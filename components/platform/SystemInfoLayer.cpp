@@ -166,6 +166,20 @@ std::optional<CpuidLeaf> LinuxSystemInfoLayer::cpuid(quint32 leaf, quint32 suble
 #endif
 }
 
+std::optional<quint64> LinuxSystemInfoLayer::extendedStateMask() const
+{
+#if defined(__x86_64__) || defined(__i386__)
+    const std::optional<CpuidLeaf> features = cpuid(1, 0);
+    if (!features || !(features->ecx & (1u << 27)))
+        return std::nullopt;
+    unsigned low = 0, high = 0;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return (quint64(high) << 32) | low;
+#else
+    return std::nullopt;
+#endif
+}
+
 QString LinuxSystemInfoLayer::machine() const
 {
     utsname names{};

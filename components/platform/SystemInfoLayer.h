@@ -100,6 +100,9 @@ public:
     // CPUID `leaf` with `subleaf`; nothing when the leaf lies above the highest one of its range
     // (or the processor is not an x86 processor).
     virtual std::optional<CpuidLeaf> cpuid(quint32 leaf, quint32 subleaf) const = 0;
+    // The state components the system saves for programs (XCR0, read with XGETBV); nothing
+    // when the system has not enabled XSAVE (CPUID leaf 1, ECX bit 27) or is not an x86 system.
+    virtual std::optional<quint64> extendedStateMask() const = 0;
     // uname's machine ("x86_64", "aarch64", ...).
     virtual QString machine() const = 0;
     virtual int onlineProcessorCount() const = 0;
@@ -135,6 +138,7 @@ public:
     QString cpuModelName() const override;
     QString cpuidBrand() const override;
     std::optional<CpuidLeaf> cpuid(quint32 leaf, quint32 subleaf) const override;
+    std::optional<quint64> extendedStateMask() const override;
     QString machine() const override;
     int onlineProcessorCount() const override;
     std::optional<CpuTopology> cpuTopology() const override;

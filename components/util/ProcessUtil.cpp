@@ -24,10 +24,6 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
-
 namespace Util {
 namespace {
 
@@ -528,20 +524,12 @@ void setRunningUnderWineAnswer(std::function<bool()> answer)
 
 bool isAvxSupported()
 {
-#if defined(__x86_64__) || defined(__i386__)
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+    const auto layer = platform::SystemInfoLayer::instance();
+    const auto features = layer->cpuid(1, 0);
+    if (!features || !(features->ecx & (1u << 28)))
         return false;
-    const bool avx = ecx & (1u << 28);
-    const bool osXsave = ecx & (1u << 27);
-    if (!avx || !osXsave)
-        return false;
-    unsigned xcr0Low = 0, xcr0High = 0;
-    __asm__ volatile("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
-    return (xcr0Low & 0x6u) == 0x6u; // SSE and AVX state
-#else
-    return false;
-#endif
+    const auto saved = layer->extendedStateMask();
+    return saved && (*saved & 0x6u) == 0x6u; // SSE and AVX state
 }
 
 bool isAvx2Supported()

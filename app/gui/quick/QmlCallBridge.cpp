@@ -3,6 +3,7 @@
 #include "BehaviorModel.h"
 #include "FriendListModel.h"
 #include "KivMainViewManager.h"
+#include "LinkOpener.h"
 #include "MainWindow.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
@@ -317,4 +318,9 @@ bool QmlCallBridge::isTourist()
 {
     const auto session = ModelProvider::getModel<UserSessionModel>();
     return !session || !session->isLogin();
+}
+
+void QmlCallBridge::openExternalLink(QString url)
+{
+    Util::openExternalLink(QUrl(url));
 }

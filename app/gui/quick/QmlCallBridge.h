@@ -61,6 +61,9 @@ public:
     Q_INVOKABLE void handleQrCodeQustionWindow(int gameId);
     // True while nobody is signed in: the only guest state the session knows.
     Q_INVOKABLE bool isTourist();
+    // A server-given address of a view (a slide's link): opens web links only, through
+    // Util::openExternalLink; anything else is logged and dropped.
+    Q_INVOKABLE void openExternalLink(QString url);
 
 signals:
     void appendFriendsAck(QVariant friends);

@@ -5,7 +5,8 @@
 // Outside any namespace, as Q_INIT_RESOURCE requires.
 static void initQuickQrc()
 {
-    Q_INIT_RESOURCE(quick);
+    Q_INIT_RESOURCE(component);
+    Q_INIT_RESOURCE(friends);
 }
 
 void initQuickResources()

@@ -1651,5 +1651,135 @@
         <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
         <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Auf diesem Computer ist der AVX-Befehlssatz nicht aktiviert, daher kann das Spiel nicht starten. Trotzdem fortfahren?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Nicht fortfahren</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Das Spiel ist mit DirectX 12 mehrmals abgestürzt. Stattdessen mit DirectX 11 starten?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Nicht wechseln</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Wechseln</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Die schnelle und die Standard-Edition können nebeneinander installiert sein. Die Standard-Edition ist installiert; auch die schnelle Edition installieren?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Die schnelle und die Standard-Edition können nebeneinander installiert sein. Die schnelle Edition ist installiert; auch die Standard-Edition installieren?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Dieser Computer ist leistungsstark genug für die Standard-Edition, die besser aussieht. Wechseln?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Dieser Computer ist stark ausgelastet; die schnelle Edition läuft flüssiger. Wechseln?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Der Installationspfad ist zu lang. Bitte wähle einen anderen Installationsordner.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Update-Dienst wird heruntergeladen</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Bitte nicht auf einer Festplatte installieren: Das Spiel ruckelt und lädt langsam.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Empfohlen wird eine SSD: schnell und flüssig. Einen anderen Ordner wählen?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Freunde hinzufügen</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Profilname oder E-Mail deines Freundes eingeben</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Als Freund hinzufügen</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Anfrage gesendet</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Ihr seid Freunde</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Keine Nutzer entsprechen deiner Suche</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Freundschaftsanfragen</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Noch keine Anfragen</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Anfrage angenommen</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Ich</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Spielt gerade</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 Geräte online</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Spielprofil</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Spielt</translation>
+    </message>
 </context>
 </TS>

@@ -1651,5 +1651,135 @@
         <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
         <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>This computer does not have the AVX instruction set enabled, so the game cannot start. Continue anyway?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Don't continue</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>The game crashed several times with DirectX 12. Start it with DirectX 11 instead?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Don't switch</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>The fast and standard editions can be installed side by side. The standard edition is installed; install the fast edition too?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>The fast and standard editions can be installed side by side. The fast edition is installed; install the standard edition too?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>This computer is powerful enough for the standard edition, which looks better. Switch to it?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>This computer is under heavy load; the fast edition runs more smoothly. Switch to it?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>The install path is too long. Please choose another install folder.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Downloading the update service</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Please don't install on a hard disk: the game will stutter and load slowly.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>A solid-state disk is recommended: fast and smooth. Choose another folder?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Remove from favorites</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Add to Favorites</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Add friends</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Enter your friend's profile name or email</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Add Friend</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Request sent</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>You are friends</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>There are no users that match your search</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Friend requests</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>No requests yet</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Agree</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Request accepted</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Me</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Playing game</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 devices online</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Game profile</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Playing</translation>
+    </message>
 </context>
 </TS>

@@ -1651,5 +1651,135 @@
         <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
         <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Este equipo no tiene activado el conjunto de instrucciones AVX, por lo que el juego no puede iniciarse. ¿Continuar de todos modos?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>No continuar</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>El juego se ha bloqueado varias veces con DirectX 12. ¿Iniciarlo con DirectX 11?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>No cambiar</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Cambiar</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Las ediciones rápida y estándar pueden convivir. La edición estándar ya está instalada; ¿instalar también la edición rápida?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Las ediciones rápida y estándar pueden convivir. La edición rápida ya está instalada; ¿instalar también la edición estándar?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Este equipo es lo bastante potente para la edición estándar, que se ve mejor. ¿Cambiar a ella?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Este equipo tiene mucha carga; la edición rápida funciona con más fluidez. ¿Cambiar a ella?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>La ruta de instalación es demasiado larga. Elige otra carpeta de instalación.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Descargando el servicio de actualización</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Por favor, no lo instales en un disco duro: el juego irá a tirones y cargará despacio.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Se recomienda un disco de estado sólido: rápido y fluido. ¿Elegir otra carpeta?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Quitar de favoritos</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Añadir a favoritos</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Añadir amigos</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Introduce el nombre de perfil o el correo de tu amigo</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Añadir amigo</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Solicitud enviada</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Ya sois amigos</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>No hay usuarios que coincidan con tu búsqueda</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Solicitudes de amistad</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Aún no hay solicitudes</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Solicitud aceptada</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Yo</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>En línea</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Jugando</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>En línea</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 dispositivos en línea</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Perfil de juego</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Jugando</translation>
+    </message>
 </context>
 </TS>

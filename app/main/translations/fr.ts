@@ -1651,5 +1651,135 @@
         <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
         <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Le jeu d'instructions AVX n'est pas activé sur cet ordinateur, le jeu ne peut donc pas démarrer. Continuer quand même ?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Ne pas continuer</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Le jeu a planté plusieurs fois avec DirectX 12. Le démarrer plutôt avec DirectX 11 ?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Ne pas changer</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Changer</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Les éditions rapide et standard peuvent coexister. L'édition standard est installée ; installer aussi l'édition rapide ?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Les éditions rapide et standard peuvent coexister. L'édition rapide est installée ; installer aussi l'édition standard ?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Cet ordinateur est assez puissant pour l'édition standard, plus belle. Passer à celle-ci ?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Cet ordinateur est très sollicité ; l'édition rapide est plus fluide. Passer à celle-ci ?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Le chemin d'installation est trop long. Veuillez choisir un autre dossier d'installation.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Téléchargement du service de mise à jour</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Évitez d'installer sur un disque dur : le jeu saccadera et chargera lentement.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Un SSD est recommandé : rapide et fluide. Choisir un autre dossier ?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Retirer des favoris</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Ajouter aux favoris</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Ajouter des amis</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Saisissez le nom de profil ou l'e-mail de votre ami</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Demande envoyée</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Vous êtes amis</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Aucun utilisateur ne correspond à votre recherche</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Copié</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Demandes d'ami</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Aucune demande pour l'instant</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Accepter</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Demande acceptée</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Moi</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>En ligne</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>En jeu</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>En ligne</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 appareils en ligne</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Profil de jeu</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>En jeu</translation>
+    </message>
 </context>
 </TS>

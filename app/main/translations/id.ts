@@ -1651,5 +1651,135 @@
         <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
         <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Set instruksi AVX tidak aktif di komputer ini, jadi game tidak bisa dimulai. Tetap lanjutkan?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Jangan lanjutkan</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Game beberapa kali crash dengan DirectX 12. Mulai dengan DirectX 11 saja?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Jangan ganti</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Ganti</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Edisi cepat dan standar bisa terpasang bersamaan. Edisi standar sudah terpasang; pasang juga edisi cepat?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Edisi cepat dan standar bisa terpasang bersamaan. Edisi cepat sudah terpasang; pasang juga edisi standar?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Komputer ini cukup kuat untuk edisi standar dengan grafis lebih baik. Ganti ke edisi itu?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Komputer ini sedang berat; edisi cepat berjalan lebih lancar. Ganti ke edisi itu?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Jalur pemasangan terlalu panjang. Silakan pilih folder pemasangan lain.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Mengunduh layanan pembaruan</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Tolong jangan pasang di hard disk: game akan patah-patah dan lambat dimuat.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>SSD disarankan: cepat dan lancar. Pilih folder lain?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Hapus dari favorit</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Tambahkan ke favorit</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Tambah teman</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Masukkan nama profil atau email temanmu</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Tambah Teman</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Permintaan terkirim</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Kalian berteman</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Tidak ada pengguna yang cocok dengan pencarianmu</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Disalin</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Permintaan pertemanan</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Belum ada permintaan</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Terima</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Permintaan diterima</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Saya</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Sedang bermain</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 perangkat online</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Profil game</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Bermain</translation>
+    </message>
 </context>
 </TS>

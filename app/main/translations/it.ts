@@ -1651,5 +1651,135 @@
         <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
         <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Su questo computer il set di istruzioni AVX non è attivo, quindi il gioco non può avviarsi. Continuare comunque?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Non continuare</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Il gioco si è arrestato più volte con DirectX 12. Avviarlo invece con DirectX 11?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Non cambiare</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Cambia</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Le edizioni rapida e standard possono coesistere. L'edizione standard è installata; installare anche quella rapida?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Le edizioni rapida e standard possono coesistere. L'edizione rapida è installata; installare anche quella standard?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Questo computer è abbastanza potente per l'edizione standard, con una grafica migliore. Passare a quella?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Questo computer è molto carico; l'edizione rapida è più fluida. Passare a quella?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Il percorso di installazione è troppo lungo. Scegli un'altra cartella di installazione.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Download del servizio di aggiornamento</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Non installare su un disco rigido: il gioco scatterà e caricherà lentamente.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Si consiglia un'unità a stato solido: veloce e fluida. Scegliere un'altra cartella?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Rimuovi dai preferiti</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Aggiungi ai preferiti</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Aggiungi amici</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Inserisci il nome del profilo o l'e-mail del tuo amico</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Aggiungi amico</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Richiesta inviata</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Siete amici</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Nessun utente corrisponde alla ricerca</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Copiato</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Richieste di amicizia</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Ancora nessuna richiesta</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Accetta</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Richiesta accettata</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Io</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>In gioco</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 dispositivi online</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Profilo di gioco</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>In gioco</translation>
+    </message>
 </context>
 </TS>

@@ -1651,5 +1651,135 @@
         <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
         <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>이 컴퓨터에서 AVX 명령어 세트가 활성화되어 있지 않아 게임을 시작할 수 없습니다. 그래도 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>계속하지 않음</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>DirectX 12에서 게임이 여러 번 충돌했습니다. DirectX 11로 시작하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>전환하지 않음</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>전환</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>빠른 버전과 표준 버전은 함께 설치할 수 있습니다. 표준 버전이 설치되어 있습니다. 빠른 버전도 설치하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>빠른 버전과 표준 버전은 함께 설치할 수 있습니다. 빠른 버전이 설치되어 있습니다. 표준 버전도 설치하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>이 컴퓨터는 화면이 더 좋은 표준 버전을 실행하기에 충분합니다. 전환하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>이 컴퓨터는 부하가 큽니다. 빠른 버전이 더 부드럽게 실행됩니다. 전환하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>설치 경로가 너무 깁니다. 다른 설치 폴더를 선택해 주세요.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>업데이트 서비스 다운로드 중</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>하드 디스크에는 설치하지 마세요. 끊김이 생기고 로딩이 느려집니다.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>SSD 설치를 권장합니다. 빠르고 부드럽습니다. 다른 폴더를 선택하시겠습니까?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>즐겨찾기에서 제거</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>즐겨찾기에 추가</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>친구 추가</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>친구의 프로필 이름 또는 이메일을 입력하세요</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>친구 추가</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>요청 보냄</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>친구입니다</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>검색과 일치하는 사용자가 없습니다</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>복사됨</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>친구 요청</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>아직 요청이 없습니다</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>수락</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>요청을 수락했습니다</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>나</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>온라인</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>게임 중</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>온라인</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1대 기기에서 온라인</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>게임 프로필</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>플레이 중</translation>
+    </message>
 </context>
 </TS>

@@ -1651,5 +1651,135 @@
         <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
         <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Set arahan AVX tidak didayakan pada komputer ini, jadi permainan tidak dapat dimulakan. Teruskan juga?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Jangan teruskan</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Permainan ranap beberapa kali dengan DirectX 12. Mulakan dengan DirectX 11?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Jangan tukar</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Tukar</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Edisi pantas dan standard boleh dipasang bersama. Edisi standard telah dipasang; pasang edisi pantas juga?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Edisi pantas dan standard boleh dipasang bersama. Edisi pantas telah dipasang; pasang edisi standard juga?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Komputer ini cukup berkuasa untuk edisi standard yang lebih cantik. Tukar kepadanya?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Komputer ini sedang berat; edisi pantas berjalan lebih lancar. Tukar kepadanya?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Laluan pemasangan terlalu panjang. Sila pilih folder pemasangan lain.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Memuat turun perkhidmatan kemas kini</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Tolong jangan pasang pada cakera keras: permainan akan tersekat dan lambat dimuatkan.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>SSD disyorkan: pantas dan lancar. Pilih folder lain?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Alih keluar daripada kegemaran</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Tambah ke kegemaran</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Tambah rakan</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Masukkan nama profil atau e-mel rakan anda</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Tambah Rakan</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Permintaan dihantar</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Anda berkawan</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Tiada pengguna yang sepadan dengan carian anda</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Disalin</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Permintaan rakan</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Belum ada permintaan</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Terima</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Permintaan diterima</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Saya</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Dalam talian</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Sedang bermain</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Dalam talian</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 peranti dalam talian</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Profil permainan</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Bermain</translation>
+    </message>
 </context>
 </TS>

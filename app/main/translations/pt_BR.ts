@@ -1651,5 +1651,135 @@
         <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
         <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Este computador não tem o conjunto de instruções AVX ativado, então o jogo não pode iniciar. Continuar mesmo assim?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Não continuar</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>O jogo travou várias vezes com DirectX 12. Iniciar com DirectX 11?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Não mudar</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Mudar</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>As edições rápida e padrão podem coexistir. A edição padrão está instalada; instalar também a edição rápida?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>As edições rápida e padrão podem coexistir. A edição rápida está instalada; instalar também a edição padrão?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Este computador é potente o bastante para a edição padrão, com gráficos melhores. Mudar para ela?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Este computador está sobrecarregado; a edição rápida roda com mais fluidez. Mudar para ela?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>O caminho de instalação é longo demais. Escolha outra pasta de instalação.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Baixando o serviço de atualização</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Por favor, não instale em um disco rígido: o jogo vai travar e carregar devagar.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Recomenda-se um SSD: rápido e fluido. Escolher outra pasta?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Remover dos favoritos</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Adicionar aos favoritos</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Adicionar amigos</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Digite o nome de perfil ou o e-mail do seu amigo</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Adicionar amigo</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Solicitação enviada</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Vocês são amigos</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Nenhum usuário corresponde à sua pesquisa</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Solicitações de amizade</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Nenhuma solicitação ainda</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Aceitar</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Solicitação aceita</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Eu</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Jogando</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 dispositivos online</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Perfil de jogo</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Jogando</translation>
+    </message>
 </context>
 </TS>

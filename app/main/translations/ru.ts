@@ -1651,5 +1651,135 @@
         <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
         <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>На этом компьютере не включён набор инструкций AVX, поэтому игра не запустится. Всё равно продолжить?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Не продолжать</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Игра несколько раз аварийно завершилась с DirectX 12. Запустить с DirectX 11?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Не переключать</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Переключить</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Быстрая и стандартная версии могут стоять рядом. Стандартная версия установлена; установить и быструю?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Быстрая и стандартная версии могут стоять рядом. Быстрая версия установлена; установить и стандартную?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Этот компьютер достаточно мощный для стандартной версии с лучшей графикой. Переключиться?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Этот компьютер сильно нагружен; быстрая версия работает плавнее. Переключиться?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Путь установки слишком длинный. Выберите другую папку установки.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Загрузка службы обновлений</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Пожалуйста, не устанавливайте на жёсткий диск: игра будет подтормаживать и долго загружаться.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Рекомендуется SSD: быстро и плавно. Выбрать другую папку?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Удалить из избранного</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Добавить в избранное</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Добавить друзей</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Введите имя профиля или e-mail друга</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Добавить в друзья</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Запрос отправлен</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Вы друзья</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Нет пользователей, соответствующих запросу</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Скопировано</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Заявки в друзья</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Заявок пока нет</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Принять</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Заявка принята</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Я</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>В игре</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>В сети на %1 устройствах</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Игровой профиль</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Играет</translation>
+    </message>
 </context>
 </TS>

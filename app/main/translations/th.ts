@@ -1651,5 +1651,135 @@
         <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
         <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>คอมพิวเตอร์เครื่องนี้ไม่ได้เปิดชุดคำสั่ง AVX จึงเริ่มเกมไม่ได้ ต้องการดำเนินการต่อหรือไม่?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>ไม่ดำเนินการต่อ</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>เกมขัดข้องหลายครั้งเมื่อใช้ DirectX 12 ต้องการเริ่มด้วย DirectX 11 แทนหรือไม่?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>ไม่สลับ</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>สลับ</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>รุ่นเร็วและรุ่นมาตรฐานติดตั้งพร้อมกันได้ ติดตั้งรุ่นมาตรฐานแล้ว ต้องการติดตั้งรุ่นเร็วด้วยหรือไม่?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>รุ่นเร็วและรุ่นมาตรฐานติดตั้งพร้อมกันได้ ติดตั้งรุ่นเร็วแล้ว ต้องการติดตั้งรุ่นมาตรฐานด้วยหรือไม่?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>คอมพิวเตอร์เครื่องนี้แรงพอสำหรับรุ่นมาตรฐานที่ภาพสวยกว่า ต้องการสลับหรือไม่?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>คอมพิวเตอร์เครื่องนี้รับภาระหนัก รุ่นเร็วจะลื่นไหลกว่า ต้องการสลับหรือไม่?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>เส้นทางการติดตั้งยาวเกินไป โปรดเลือกโฟลเดอร์ติดตั้งอื่น</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>กำลังดาวน์โหลดบริการอัปเดต</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>โปรดอย่าติดตั้งบนฮาร์ดดิสก์ เกมจะกระตุกและโหลดช้า</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>แนะนำให้ติดตั้งบน SSD ทั้งเร็วและลื่น ต้องการเลือกโฟลเดอร์อื่นหรือไม่?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>นำออกจากรายการโปรด</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>เพิ่มในรายการโปรด</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>เพิ่มเพื่อน</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>ป้อนชื่อโปรไฟล์หรืออีเมลของเพื่อน</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>เพิ่มเพื่อน</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>ส่งคำขอแล้ว</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>เป็นเพื่อนกันแล้ว</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>ไม่พบผู้ใช้ที่ตรงกับการค้นหา</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>คัดลอกแล้ว</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>คำขอเป็นเพื่อน</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>ยังไม่มีคำขอ</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>ยอมรับ</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>ยอมรับคำขอแล้ว</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>ฉัน</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>ออนไลน์</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>กำลังเล่นเกม</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>ออนไลน์</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>ออนไลน์ %1 อุปกรณ์</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>โปรไฟล์เกม</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>กำลังเล่น</translation>
+    </message>
 </context>
 </TS>

@@ -1651,5 +1651,135 @@
         <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
         <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Máy tính này chưa bật tập lệnh AVX nên không thể khởi động trò chơi. Vẫn tiếp tục?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Không tiếp tục</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Trò chơi đã gặp sự cố nhiều lần với DirectX 12. Khởi động bằng DirectX 11?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Không chuyển</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Chuyển</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Bản nhanh và bản tiêu chuẩn có thể cùng tồn tại. Bản tiêu chuẩn đã được cài; cài thêm bản nhanh?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Bản nhanh và bản tiêu chuẩn có thể cùng tồn tại. Bản nhanh đã được cài; cài thêm bản tiêu chuẩn?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Máy tính này đủ mạnh cho bản tiêu chuẩn với hình ảnh đẹp hơn. Chuyển sang bản đó?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Máy tính này đang tải nặng; bản nhanh chạy mượt hơn. Chuyển sang bản đó?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Đường dẫn cài đặt quá dài. Vui lòng chọn thư mục cài đặt khác.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Đang tải dịch vụ cập nhật</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Xin đừng cài trên ổ cứng HDD: trò chơi sẽ giật và tải chậm.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Nên cài trên ổ SSD: nhanh và mượt. Chọn thư mục khác?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Xóa khỏi mục yêu thích</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Thêm vào mục yêu thích</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Thêm bạn bè</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Nhập tên hồ sơ hoặc email của bạn bè</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Kết bạn</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Đã gửi lời mời</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Đã là bạn bè</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Không có người dùng nào khớp với tìm kiếm</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Đã sao chép</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Lời mời kết bạn</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Chưa có lời mời nào</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Đồng ý</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Đã chấp nhận lời mời</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Tôi</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Trực tuyến</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Đang chơi game</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Trực tuyến</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 thiết bị trực tuyến</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Hồ sơ game</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Đang chơi</translation>
+    </message>
 </context>
 </TS>

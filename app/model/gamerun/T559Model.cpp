@@ -328,18 +328,27 @@ bool T559Model::hasServerPatchMd5(const QString &pkg) const
 
 // ---- tags ----
 
-bool T559Model::isNeedCompatch(int gameId)
+qint64 T559Model::compactableSize(int gameId, const QString &pkg, const char *logTag)
+{
+    const auto repo = repository();
+    const QString folder = repo ? repo->installPath(gameId, pkg) : QString();
+    const QString path = QDir(folder).filePath(QStringLiteral("LocalData/Patch/CanCompactSize.tag"));
+    const std::optional<QString> line = folder.isEmpty() ? std::nullopt : t559FirstLine(path);
+    if (!line) {
+        SPDLOG_WARN("{}: file not exist -- {}.", logTag, path.toStdString());
+        return 0;
+    }
+    if (line->isNull()) {
+        SPDLOG_ERROR("{}: can not read -- {}.", logTag, path.toStdString());
+        return 0;
+    }
+    return line->trimmed().toLongLong();
+}
+
+bool T559Model::isNeedCompatch(int gameId, const QString &pkg)
 {
     SPDLOG_INFO("check compact.");
-    const QString path = QDir(gameFolder(gameId)).filePath(QStringLiteral("LocalData/Patch/CanCompactSize.tag"));
-    qint64 size = 0;
-    const std::optional<QString> line = gameFolder(gameId).isEmpty() ? std::nullopt : t559FirstLine(path);
-    if (!line)
-        SPDLOG_WARN("check compact: file not exist -- {0}.", path.toStdString());
-    else if (line->isNull())
-        SPDLOG_ERROR("check compact: can not read -- {0}.", path.toStdString());
-    else
-        size = line->trimmed().toLongLong();
+    const qint64 size = compactableSize(gameId, pkg, "check compact");
     if (size < kCompactThresholdBytes) {
         SPDLOG_WARN("check compact: no need compact with size - {}.", size);
         return false;
@@ -387,8 +396,9 @@ void T559Model::RemoveDX12CrashTag()
 
 bool T559Model::IsSupportAVX()
 {
-    static const bool supported = Util::isAvxSupported();
-    return supported;
+    if (!m_avxSupported)
+        m_avxSupported = Util::isAvxSupported();
+    return *m_avxSupported;
 }
 
 std::string t559MacAddressText(const std::vector<AdapterInfo> &adapters)

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -53,13 +54,19 @@ public:
     bool hasServerPatchMd5(const QString &pkg) const;
 
     // ---- the installed title's tags ----
-    bool isNeedCompatch(int gameId);
+    // Whether the package's LocalData/Patch/CanCompactSize.tag names at least 6 GiB; without a
+    // package, the current one's.
+    bool isNeedCompatch(int gameId, const QString &pkg = {});
+    // The first line of the package's LocalData/Patch/CanCompactSize.tag as a number (0 when it
+    // is none); 0, with "<logTag>: file not exist" or "<logTag>: can not read" logged, when the
+    // file cannot be opened or is empty.
+    qint64 compactableSize(int gameId, const QString &pkg, const char *logTag);
     // Consumes the tag: true once per tag the title writes.
     bool hasEngineUpdateTag();
     bool IsDX12Crash();
     void RemoveDX12CrashTag();
 
-    // ---- the machine (computed once per process) ----
+    // ---- the machine (computed once for the model's lifetime, which is the process's) ----
     bool IsSupportAVX();
     std::string GetMacAddress();
     // The index of the title's quality package that suits this machine.
@@ -114,6 +121,7 @@ private:
     std::vector<int> m_greyTable;
     std::map<QString, std::string> m_serverPatchMd5;
     Packages m_packages;
+    std::optional<bool> m_avxSupported;
 };
 
 // The hardware addresses of the adapters that have one, loopback left out, in the given order:

@@ -54,6 +54,7 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<quint64> extendedStateMask() const override { return std::nullopt; }
     QString machine() const override { return {}; }
     int onlineProcessorCount() const override { return 1; }
     std::optional<platform::CpuTopology> cpuTopology() const override { return std::nullopt; }

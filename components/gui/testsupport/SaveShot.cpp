@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QPixmap>
+#include <QQuickWindow>
+#include <QScreen>
 #include <QSaveFile>
 #include <QWidget>
 
@@ -192,4 +194,33 @@ QRgb commonColour(const QImage &image, const QRect &area)
 {
     QImage image;
     return writeShot(picture, name, &image);
+}
+
+namespace {
+
+QImage grabQuick(QQuickWindow *window)
+{
+    QImage picture = window->grabWindow();
+    // The software scene graph reads its backing store, which not every platform can give back
+    // (offscreen); the screen's grab of the window then reads the same pixels.
+    if (picture.isNull())
+        picture = window->screen()->grabWindow(window->winId()).toImage();
+    return picture;
+}
+
+} // namespace
+
+::testing::AssertionResult saveShot(QQuickWindow *window, const QString &name)
+{
+    if (!window || !window->isVisible())
+        return ::testing::AssertionFailure() << name.toStdString() << ": the window is not shown";
+    QImage picture = grabQuick(window);
+    // A grab polishes the scene first; a window sized by its content may follow it then.
+    if (picture.size() != window->size() * window->devicePixelRatio())
+        picture = grabQuick(window);
+    if (picture.size() != window->size() * window->devicePixelRatio())
+        return ::testing::AssertionFailure() << name.toStdString() << ": the grab is "
+               << picture.width() << " x " << picture.height() << ", the window "
+               << window->width() << " x " << window->height();
+    return saveShot(picture, name);
 }

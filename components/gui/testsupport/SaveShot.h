@@ -10,6 +10,7 @@
 #include <QString>
 
 class QImage;
+class QQuickWindow;
 class QWidget;
 
 // Fails when the folder is not set, the file cannot be written or read back, its size is not the
@@ -17,6 +18,8 @@ class QWidget;
 // enabled label differs from the opaque colour under it by a contrast below 3:1 (the picture is
 // written all the same).
 ::testing::AssertionResult saveShot(QWidget *widget, const QString &name);
+// The same for a shown QML window (a frameless pop-up of a QML view), grabbed from its scene.
+::testing::AssertionResult saveShot(QQuickWindow *window, const QString &name);
 // The same for a picture taken otherwise (another program's window on a virtual display).
 ::testing::AssertionResult saveShot(const QImage &picture, const QString &name);
 

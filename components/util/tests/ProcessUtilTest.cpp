@@ -665,6 +665,36 @@ TEST(PlatformChecks, AvxAgreesWithTheKernel)
     EXPECT_EQ(Util::isAvxSupported(), kernelCpuFlags().contains("avx"));
 }
 
+TEST(PlatformChecks, AvxNeedsTheProcessorsBitAndTheSystemsSavedState)
+{
+    constexpr quint32 kAvx = 1u << 28;
+    const struct
+    {
+        const char *name;
+        std::optional<quint32> leaf1Ecx;
+        std::optional<quint64> savedState;
+        bool avx;
+    } rows[] = {
+        {"no leaf 1", std::nullopt, 0x7, false},
+        {"no AVX bit", ~kAvx, 0x7, false},
+        {"XSAVE not enabled", kAvx, std::nullopt, false},
+        {"AVX state not saved", kAvx, 0x3, false},
+        {"SSE state not saved", kAvx, 0x5, false},
+        {"both saved", kAvx, 0x7, true},
+        {"with more state", kAvx, 0xe7, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto layer = std::make_shared<platform::FakeSystemInfoLayer>();
+        if (row.leaf1Ecx)
+            layer->setCpuid(1, 0, {0, 0, *row.leaf1Ecx, 0});
+        layer->setExtendedStateMask(row.savedState);
+        platform::SystemInfoLayer::setInstance(layer);
+        EXPECT_EQ(Util::isAvxSupported(), row.avx);
+    }
+    platform::SystemInfoLayer::setInstance(nullptr);
+}
+
 TEST(PlatformChecks, Avx2NeedsLeafSevenAndItsBit)
 {
     const struct

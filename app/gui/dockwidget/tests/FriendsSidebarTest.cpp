@@ -19,7 +19,7 @@
 // Outside any namespace, as Q_CLEANUP_RESOURCE requires.
 static void removeQuickResources()
 {
-    Q_CLEANUP_RESOURCE(quick);
+    Q_CLEANUP_RESOURCE(friends);
 }
 
 namespace {

@@ -1,0 +1,163 @@
+// The K6 page's background view model with a recording view: the page's news and banner texts,
+// the one-shot update, the picture and video caches, and the frames it hands on.
+#include "K6BackgroundWidgetViewModel.h"
+
+#include "DialogTest.h"
+#include "FfmpegWork.h"
+#include "File.h"
+#include "IpcModel.h"
+#include "K6TestSupport.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+// What the view model asked of its view, in order.
+class RecordingBackground : public K6BackgroundWidgetViewModel::Delegate
+{
+public:
+    bool isViewVisible() override { return visible; }
+    void setBackgroundImage(QImage image, QString path) override
+    {
+        images.push_back(image);
+        paths << path;
+    }
+    void updateNews(std::vector<NewsTab> tabs) override
+    {
+        news << K6BackgroundWidgetViewModel::newsJson(tabs);
+    }
+    void updateBanner(std::vector<TitledLink> banners) override
+    {
+        banner << K6BackgroundWidgetViewModel::bannerJson(banners);
+    }
+
+    bool visible = true;
+    std::vector<QImage> images;
+    QStringList paths;
+    QStringList news;
+    QStringList banner;
+};
+
+const QString kNewsEntry = QStringLiteral(
+    R"({"app_id": 37, "activities_and_news_tabs": [{"tab_name": "新闻", "tab_title_color": "#fff",)"
+    R"( "more_url": "https://example.org/more", "tops": [{"id": 3, "title": "版本更新",)"
+    R"( "url": "https://example.org/1", "action_type": 1, "release_time": 1533810354}]}],)"
+    R"( "banners": [{"image": "https://example.org/b.png", "title_icon": "i", "title": "活动",)"
+    R"( "url": "https://example.org/b"}]})");
+
+} // namespace
+
+class K6BackgroundViewModelTest : protected FreshHome, public DialogTest
+{
+protected:
+    std::shared_ptr<K6BackgroundWidgetViewModel> makeViewModel()
+    {
+        auto model = std::make_shared<K6BackgroundWidgetViewModel>(&view);
+        model->setup({{"gameId", "37"}});
+        return model;
+    }
+
+    RecordingBackground view;
+    std::shared_ptr<MyGamesModel> games = ModelProvider::getModel<MyGamesModel>();
+    std::shared_ptr<RepositoryModel> repository = ModelProvider::getModel<RepositoryModel>();
+};
+
+TEST_F(K6BackgroundViewModelTest, ThePageGetsItsNewsAndBannersAsCompactAsciiJson)
+{
+    repository->setGameInfo(37, kNewsEntry);
+    const auto model = makeViewModel();
+    ASSERT_EQ(view.news.size(), 1);
+    EXPECT_EQ(
+        view.news.front(),
+        "[\n{\n\"more_url\": \"https://example.org/more\",\n\"tab_name\": \"\\u65b0\\u95fb\",\n"
+        "\"tab_title_color\": \"#fff\",\n\"tops\": [\n{\n\"action_type\": 1,\n"
+        "\"release_time\": 1533810354,\n\"title\": \"\\u7248\\u672c\\u66f4\\u65b0\",\n"
+        "\"url\": \"https://example.org/1\"\n}\n]\n}\n]");
+    ASSERT_EQ(view.banner.size(), 1);
+    EXPECT_EQ(view.banner.front(),
+              "[\n{\n\"image\": \"https://example.org/b.png\",\n\"title\": \"\\u6d3b\\u52a8\",\n"
+              "\"title_icon\": \"i\",\n\"url\": \"https://example.org/b\"\n}\n]");
+    EXPECT_EQ(K6BackgroundWidgetViewModel::newsJson({}), "[]");
+}
+
+TEST_F(K6BackgroundViewModelTest, AnUpdateIsFollowedOnceAndActivityNewsForThisGame)
+{
+    const auto model = makeViewModel();
+    emit games->sigUpdate(28);
+    EXPECT_EQ(view.news.size(), 1) << "another game's update";
+    emit games->sigUpdate(37);
+    EXPECT_EQ(view.news.size(), 2);
+    emit games->sigUpdate(K6BackgroundWidgetViewModel::kEveryGame);
+    emit games->sigUpdate(37);
+    EXPECT_EQ(view.news.size(), 2) << "later updates change nothing";
+    emit games->sigUpdateAppActivityNews(28);
+    emit games->sigUpdateAppActivityNews(37);
+    emit games->sigUpdateAppActivityNews(K6BackgroundWidgetViewModel::kEveryGame);
+    EXPECT_EQ(view.news.size(), 4);
+    EXPECT_EQ(view.banner.size(), 4);
+}
+
+TEST_F(K6BackgroundViewModelTest, ACachedPictureIsShownAndAnEmptyAddressShowsNothing)
+{
+    const auto model = makeViewModel();
+    const std::string url = "https://example.org/pics/%E8%83%8C%E6%99%AF.png";
+    const QString path = K6BackgroundWidgetViewModel::imageCachePath(url);
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("背景.png")) << "the decoded last segment";
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(picture.save(path));
+    model->checkBgImageExist(url);
+    ASSERT_EQ(view.images.size(), 1u);
+    EXPECT_EQ(view.images.back().size(), QSize(8, 4));
+    EXPECT_EQ(view.paths.back(), QString()) << "through the image provider";
+    model->checkBgImageExist("");
+    ASSERT_EQ(view.images.size(), 2u);
+    EXPECT_TRUE(view.images.back().isNull());
+}
+
+TEST_F(K6BackgroundViewModelTest, TheVideoLookUpKeepsTheCachedVideoAndDeletesStaleOnes)
+{
+    const auto model = makeViewModel();
+    repository->setLastGameId(28);
+    const std::string url = "https://cdn.example.org/v/clip%201.mp4";
+    const QString cached = K6BackgroundWidgetViewModel::videoCachePath(37, url);
+    EXPECT_EQ(QFileInfo(cached).fileName(), QStringLiteral("backgroundVideo_clip 1.mp4.mp4"));
+    const QDir folder(QFileInfo(cached).absolutePath());
+    for (const QString &name : {QStringLiteral("backgroundVideo_old.mp4"),
+                                QStringLiteral("other.mp4"), QFileInfo(cached).fileName()})
+        writeFile(folder.filePath(name), "not a video");
+    model->checkBgVideoExist(url);
+    EXPECT_FALSE(folder.exists("backgroundVideo_old.mp4")) << "a stale video";
+    EXPECT_TRUE(folder.exists("other.mp4"));
+    EXPECT_TRUE(QFileInfo::exists(cached));
+    EXPECT_FALSE(model->player()->isRunning()) << "another last game: the path only is stored";
+    model->checkBgVideoExist("");
+    EXPECT_FALSE(model->player()->isRunning());
+}
+
+TEST_F(K6BackgroundViewModelTest, FramesReachThePageOnlyWhileItCanBeSeen)
+{
+    const auto model = makeViewModel();
+    QImage frame(4, 4, QImage::Format_RGB32);
+    frame.fill(Qt::blue);
+    model->onNextVideoFrame(frame);
+    ASSERT_EQ(view.images.size(), 1u);
+    EXPECT_EQ(view.images.back().pixel(0, 0), QColor(Qt::blue).rgb());
+    model->onNextVideoFrame(QImage());
+    EXPECT_EQ(view.images.size(), 1u) << "a null frame";
+    view.visible = false;
+    model->onNextVideoFrame(frame);
+    EXPECT_EQ(view.images.size(), 1u) << "a hidden page drops the frame";
+    view.visible = true;
+    emit ModelProvider::getModel<IpcModel>()->sigGameStatus(28, 0);
+    const size_t afterLoading = view.images.size();
+    model->onNextVideoFrame(frame);
+    EXPECT_EQ(view.images.size(), afterLoading) << "any game loading drops the frames";
+}

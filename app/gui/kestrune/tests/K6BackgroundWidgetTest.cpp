@@ -1,0 +1,272 @@
+// The K6 page's QML in its native host: it loads with the real context objects and without a
+// warning, and its shell lays out, updates, folds and formats as the player sees it.
+#include "K6BackgroundWidget.h"
+
+#include "GameCallBridge.h"
+
+#include "DialogTest.h"
+#include "K6TestSupport.h"
+#include "LinkRecorder.h"
+#include "MainWindow.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+#include "SaveShot.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+QString sixHeadlines()
+{
+    QStringList items;
+    for (int i = 0; i < 6; ++i)
+        items << QStringLiteral(R"({"title": "公告 %1", "url": "https://example.org/n%1",)"
+                                R"( "action_type": 1, "release_time": 1533810354})")
+                     .arg(i);
+    return QStringLiteral(
+               R"([{"tab_name": "新闻", "more_url": "https://example.org/more", "tops": [%1]},)"
+               R"( {"tab_name": "活动", "more_url": "", "tops": []}])")
+        .arg(items.join(','));
+}
+
+} // namespace
+
+class K6BackgroundWidgetTest : protected FreshHome, public DialogTest
+{
+protected:
+    void SetUp() override
+    {
+        main = showMainWindow();
+        emit ModelProvider::getModel<MyGamesModel>()->sigSwitchScene(ui::SceneTypeGame);
+        widget = std::make_unique<K6BackgroundWidget>(main, ViewParams{{"gameId", "37"}});
+        QObject::connect(widget->quickWidget()->engine(), &QQmlEngine::warnings, widget.get(),
+                         [this](const QList<QQmlError> &list) {
+                             for (const QQmlError &warning : list)
+                                 warnings << warning.toString();
+                         });
+        widget->setGeometry(main->floatWidgetGeometry());
+        widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        ASSERT_EQ(widget->quickWidget()->status(), QQuickWidget::Ready)
+            << widget->quickWidget()->errors().value(0).toString().toStdString();
+    }
+    void TearDown() override
+    {
+        widget.reset();
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    }
+
+    QQuickItem *page() const { return widget->quickWidget()->rootObject(); }
+    // The page's item of that name, searched through the visual tree (repeated delegates have no
+    // object parent).
+    QQuickItem *item(const char *name) const { return find(page(), QString::fromLatin1(name)); }
+    // With `laidOut`, only an item with a width counts (a replaced one may linger, unsized,
+    // until it is deleted).
+    static QQuickItem *find(QQuickItem *from, const QString &name, bool laidOut = false)
+    {
+        if (!from || (from->objectName() == name && (!laidOut || from->width() > 0)))
+            return from;
+        for (QQuickItem *child : from->childItems()) {
+            if (QQuickItem *found = find(child, name, laidOut))
+                return found;
+        }
+        return nullptr;
+    }
+    // The value of a script expression in the page's scope.
+    QVariant evaluate(const QString &expression)
+    {
+        QQmlExpression script(widget->quickWidget()->rootContext(), page(), expression);
+        return script.evaluate();
+    }
+    MainWindow *main = nullptr;
+    std::unique_ptr<K6BackgroundWidget> widget;
+    QStringList warnings;
+};
+
+TEST_F(K6BackgroundWidgetTest, ThePageFindsItsContextObjectsAndProvider)
+{
+    ASSERT_NE(page(), nullptr);
+    const QQmlContext *context = widget->quickWidget()->rootContext();
+    for (const char *name : {"callBridge", "quickUtil", "gameCallBridge"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(context->contextProperty(name).value<QObject *>(), nullptr);
+    }
+    EXPECT_NE(widget->quickWidget()->engine()->imageProvider("imgProvider"), nullptr);
+    EXPECT_EQ(widget->contentLayout()->parentWidget(), widget->quickWidget());
+}
+
+TEST_F(K6BackgroundWidgetTest, TimeFormatShowsTheDateOfUtcPlusEight)
+{
+    EXPECT_EQ(evaluate("timeFormat(1533810354000)").toString(), "2018-8-9");
+    EXPECT_EQ(evaluate("timeFormat(1539273600000)").toString(), "2018-10-12");
+    EXPECT_EQ(evaluate("timeFormat(1533810354000, '/', false, false)").toString(),
+              "2018/08/09 18:25:54");
+}
+
+TEST_F(K6BackgroundWidgetTest, TheMarginsFollowTheWidth)
+{
+    for (const auto &[width, margin] : {std::pair{1300 + 36, 50}, std::pair{1200 + 36, 32}}) {
+        SCOPED_TRACE(width);
+        widget->resize(width, 800);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return int(page()->width()) == width; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return int(item("leftMargin")->width()) == margin; }, 5000))
+            << item("leftMargin")->width();
+        EXPECT_EQ(int(item("rightMargin")->width()), margin);
+    }
+}
+
+TEST_F(K6BackgroundWidgetTest, SixHeadlinesShowFourAndNullIsIgnored)
+{
+    QMetaObject::invokeMethod(page(), "qmlUpdateNews", Q_ARG(QVariant, sixHeadlines()));
+    QQuickItem *list = item("myListView");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 4; }, 5000))
+        << list->property("count").toInt();
+    QMetaObject::invokeMethod(page(), "qmlUpdateNews", Q_ARG(QVariant, QStringLiteral("null")));
+    QMetaObject::invokeMethod(page(), "qmlUpdateBanner", Q_ARG(QVariant, QStringLiteral("false")));
+    EXPECT_EQ(item("myListView")->property("count").toInt(), 4) << "null leaves the news";
+}
+
+TEST_F(K6BackgroundWidgetTest, FoldingHidesTheNewsAndShowsTheClock)
+{
+    QQuickItem *content = item("newsContent");
+    EXPECT_FALSE(item("bgmask")->isVisible()) << "the page opens expanded";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content->opacity() == 1.0; }, 5000));
+    QMetaObject::invokeMethod(page(), "fold");
+    EXPECT_TRUE(item("bgmask")->isVisible());
+    EXPECT_TRUE(item("expandButton")->isVisible());
+    EXPECT_FALSE(item("foldButton")->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !content->isVisible(); }, 5000));
+    QMetaObject::invokeMethod(page(), "expand");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content->opacity() == 1.0; }, 5000));
+    EXPECT_FALSE(item("bgmask")->isVisible());
+}
+
+TEST_F(K6BackgroundWidgetTest, ThePageWithThreeBannersAndSixHeadlines)
+{
+    QImage background(1920, 1080, QImage::Format_RGB32);
+    background.fill(QColor(40, 60, 90));
+    widget->setBackgroundImage(background, {});
+    QMetaObject::invokeMethod(page(), "qmlUpdateNews", Q_ARG(QVariant, sixHeadlines()));
+    QMetaObject::invokeMethod(
+        page(), "qmlUpdateBanner",
+        Q_ARG(QVariant, QStringLiteral(R"([{"image": "", "url": "https://example.org/1"},)"
+                                       R"({"image": "", "url": "https://example.org/2"},)"
+                                       R"({"image": "", "url": "https://example.org/3"}])")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("newsContent")->opacity() == 1.0; }, 5000));
+    EXPECT_EQ(item("banner")->property("count").toInt(), 3);
+    EXPECT_TRUE(saveShot(widget.get(), "k6_page_banners_news"));
+}
+
+// Every call of the page's QML on its context objects names a method of that object.
+TEST_F(K6BackgroundWidgetTest, TheQmlCallsOnlyWhatItsContextObjectsHave)
+{
+    const QMap<QString, const QMetaObject *> objects{
+        {"gameCallBridge", widget->gameCallBridge()->metaObject()},
+        {"callBridge", widget->quickWidget()
+                           ->rootContext()
+                           ->contextProperty("callBridge")
+                           .value<QObject *>()
+                           ->metaObject()},
+        {"quickUtil", widget->quickWidget()
+                          ->rootContext()
+                          ->contextProperty("quickUtil")
+                          .value<QObject *>()
+                          ->metaObject()},
+    };
+    const QRegularExpression call(
+        QStringLiteral("\\b(gameCallBridge|callBridge|quickUtil)\\.(\\w+)\\s*\\("));
+    int calls = 0;
+    QDirIterator files(QStringLiteral(":/qml/qml/kestrune"), {QStringLiteral("*.qml")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = call.globalMatch(text); match.hasNext();) {
+            const auto found = match.next();
+            const QMetaObject *meta = objects.value(found.captured(1));
+            bool known = false;
+            for (int i = 0; i < meta->methodCount() && !known; ++i)
+                known = meta->method(i).name() == found.captured(2).toLatin1();
+            EXPECT_TRUE(known) << file.fileName().toStdString() << ": "
+                               << found.captured(0).toStdString();
+            ++calls;
+        }
+    }
+    EXPECT_GT(calls, 0) << "the page's links go through callBridge";
+}
+
+TEST_F(K6BackgroundWidgetTest, BannerAndNewsLinksReachTheDesktopOnlyAsWebLinks)
+{
+    LinkRecorder links;
+    QMetaObject::invokeMethod(
+        page(), "qmlUpdateBanner",
+        Q_ARG(QVariant, QStringLiteral(R"([{"image": "", "url": "https://example.org/banner"}])")));
+    QMetaObject::invokeMethod(
+        page(), "qmlUpdateNews",
+        Q_ARG(QVariant,
+              QStringLiteral(
+                  R"([{"tab_name": "新闻", "more_url": "file:///etc/passwd", "tops": [)"
+                  R"({"title": "a", "url": "https://example.org/news", "release_time": 1},)"
+                  R"({"title": "b", "url": "zorva://run", "release_time": 1}]}])")));
+    QQuickItem *banner = item("banner");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("newsContent")->opacity() == 1.0; }, 5000));
+    const auto click = [&](QQuickItem *on, QPointF at) {
+        QTest::mouseClick(widget->quickWidget(), Qt::LeftButton, {}, on->mapToScene(at).toPoint());
+    };
+    click(banner, QPointF(banner->width() / 2, banner->height() / 2));
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            list = find(page(), QStringLiteral("myListView"), true);
+            return list && list->property("count").toInt() == 2;
+        },
+        5000));
+    click(list, QPointF(40, 15 + 13));                                 // a web link
+    click(list, QPointF(40, 15 + 28 + 13));                            // a custom scheme
+    click(list, QPointF(list->width() - 8 - 28, list->height() - 18)); // "more": a file address
+    ASSERT_TRUE(QTest::qWaitFor([&] { return links.urls().size() >= 2; }, 5000));
+    QStringList opened;
+    for (const QUrl &url : links.urls())
+        opened << url.toString();
+    EXPECT_EQ(opened.join(' ').toStdString(), "https://example.org/banner https://example.org/news")
+        << "a custom scheme and a file address are refused";
+}
+
+TEST_F(K6BackgroundWidgetTest, TheCarouselHoldsWhileHoveredAndMovesAfterLeaving)
+{
+    QMetaObject::invokeMethod(
+        page(), "qmlUpdateBanner",
+        Q_ARG(QVariant, QStringLiteral(R"([{"image": "", "url": "https://example.org/1"},)"
+                                       R"({"image": "", "url": "https://example.org/2"},)"
+                                       R"({"image": "", "url": "https://example.org/3"}])")));
+    QQuickItem *banner = item("banner");
+    QObject *timer = banner->property("switchTimer").value<QObject *>();
+    ASSERT_NE(timer, nullptr);
+    timer->setProperty("interval", 50);
+    QQuickItem *indicator = item("bannerIndicator");
+    ASSERT_NE(indicator, nullptr);
+    const QPoint inside
+        = banner->mapToScene(QPointF(banner->width() / 2, banner->height() / 2)).toPoint();
+    QTest::mouseMove(widget->quickWidget(), inside);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->property("running").toBool(); }, 5000))
+        << "hovering stops the switch";
+    EXPECT_TRUE(indicator->isVisible()) << "the dots show while hovered";
+    const int held = indicator->property("currentIndex").toInt();
+    QTest::mouseMove(widget->quickWidget(), QPoint(widget->width() - 5, widget->height() - 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timer->property("running").toBool(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return indicator->property("currentIndex").toInt() != held; }, 5000))
+        << "it moves on after leaving";
+}

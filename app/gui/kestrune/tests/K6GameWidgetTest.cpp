@@ -1,0 +1,165 @@
+// The K6 game page's native side: the QR-code tip's place, the visibility announcement, the
+// download tip, the roll-up, the refresh timer and the uninstall request found on show.
+#include "K6GameWidget.h"
+
+#include "ArrowTip.h"
+#include "DialogTest.h"
+#include "GameUtil.h"
+#include "K6BackgroundWidget.h"
+#include "K6TestSupport.h"
+#include "MainWindow.h"
+#include "ModalAnswers.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+#include "SaveShot.h"
+#include "UserSessionModel.h"
+
+#include <QLabel>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+class K6GameWidgetTest : protected FreshHome, public DialogTest
+{
+protected:
+    std::unique_ptr<K6GameWidget> makePage(const QString &entry
+                                           = QStringLiteral(R"({"app_id": 37})"))
+    {
+        repository->setGameInfo(37, entry);
+        auto page = std::make_unique<K6GameWidget>(37, main);
+        page->setGeometry(main->floatWidgetGeometry());
+        return page;
+    }
+    void gameScene(bool game)
+    {
+        emit games->sigSwitchScene(game ? ui::SceneTypeGame : ui::SceneTypeStore);
+    }
+
+    MainWindow *main = showMainWindow();
+    std::shared_ptr<MyGamesModel> games = ModelProvider::getModel<MyGamesModel>();
+    std::shared_ptr<RepositoryModel> repository = ModelProvider::getModel<RepositoryModel>();
+};
+
+TEST_F(K6GameWidgetTest, TheQrCodeTipSitsByTheFormula)
+{
+    const struct
+    {
+        int width;
+        int x;
+    } rows[] = {{1300, 1300 - 100 - 318}, {1400, 1400 - 100 - 318 - 40}, {1200, 1200 - 100 - 318}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.width);
+        EXPECT_EQ(K6GameWidget::qrCodeTipPosition(QSize(row.width, 800), 100), QPoint(row.x, 717));
+    }
+    EXPECT_EQ(K6GameWidget::sideMargin(1400), 100);
+    EXPECT_EQ(K6GameWidget::sideMargin(1300), 50);
+}
+
+TEST_F(K6GameWidgetTest, ThePageAnnouncesItselfOnceAndNotOverTheStore)
+{
+    auto page = makePage();
+    QSignalSpy visible(games.get(), &MyGamesModel::sigGameVisible);
+    gameScene(false);
+    page->whenShow();
+    EXPECT_EQ(visible.count(), 0) << "the store scene";
+    page->whenShow();
+    EXPECT_EQ(visible.count(), 0) << "the flag was set";
+    page->whenHide();
+    ASSERT_EQ(visible.count(), 1);
+    EXPECT_EQ(visible.takeFirst(), (QVariantList{37, false}));
+    gameScene(true);
+    page->whenShow();
+    page->whenShow();
+    ASSERT_EQ(visible.count(), 1) << "twice without a hide: once";
+    EXPECT_EQ(visible.front(), (QVariantList{37, true}));
+}
+
+TEST_F(K6GameWidgetTest, TheDownloadTipShowsUntilTheChannelTipIsMarked)
+{
+    auto page = makePage();
+    page->show();
+    emit games->sigGameDownloadStart(28, false);
+    EXPECT_FALSE(page->downloadTip()->isVisible()) << "another game";
+    emit games->sigGameDownloadStart(37, false);
+    EXPECT_TRUE(page->downloadTip()->isVisible());
+    emit games->sigGameDownloadTimeLeft(37, 12);
+    EXPECT_TRUE(page->downloadTip()->textLabel()->text().contains("12"))
+        << page->downloadTip()->textLabel()->text().toStdString();
+    emit games->sigGameDownloadComplete(37);
+    EXPECT_FALSE(page->downloadTip()->isVisible());
+    EXPECT_TRUE(repository->hasChannelTips());
+    emit games->sigGameDownloadStart(37, true);
+    EXPECT_FALSE(page->downloadTip()->isVisible()) << "the channel tip is marked";
+}
+
+TEST_F(K6GameWidgetTest, RollingAnimatesOnlyAChange)
+{
+    auto page = makePage();
+    const int start = page->rightColumn()->contentsMargins().top();
+    page->rollContent(start == K6GameWidget::kColumnTopUp);
+    EXPECT_EQ(page->findChildren<QVariantAnimation *>("k6RollAnimation").size(), 0) << "equal";
+    const bool up = start == K6GameWidget::kColumnTopDown;
+    page->rollContent(up);
+    EXPECT_EQ(page->findChildren<QVariantAnimation *>("k6RollAnimation").size(), 1);
+    const int target = up ? K6GameWidget::kColumnTopUp : K6GameWidget::kColumnTopDown;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page->rightColumn()->contentsMargins().top() == target; }, 5000));
+}
+
+TEST_F(K6GameWidgetTest, TheRefreshRunsWhileShownAndNeverForZero)
+{
+    {
+        auto page = makePage(R"({"app_id": 37, "game_library_activity_news_sync": 90})");
+        EXPECT_EQ(page->viewModel().refreshTimer().interval(), 90000);
+        page->whenShow();
+        EXPECT_TRUE(page->viewModel().refreshTimer().isActive());
+        page->whenHide();
+        EXPECT_FALSE(page->viewModel().refreshTimer().isActive());
+    }
+    auto page = makePage(R"({"app_id": 37, "game_library_activity_news_sync": 0})");
+    page->whenShow();
+    EXPECT_FALSE(page->viewModel().refreshTimer().isActive()) << "0 starts no timer";
+}
+
+TEST_F(K6GameWidgetTest, AnUninstallRequestInStartAsksForTheUninstall)
+{
+    auto page = makePage();
+    gameScene(true);
+    repository->setUninstallFlag(37);
+    emit games->sigSyncGameState(37, GameUtil::GameStateStart);
+    ModalAnswers answers({ModalAnswers::press("cancel")});
+    page->whenShow();
+    EXPECT_FALSE(repository->uninstallFlag(37)) << "the flag is removed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.left() == 0; }, 5000));
+}
+
+TEST_F(K6GameWidgetTest, TheWholePageOverItsBackground)
+{
+    auto page = makePage(QStringLiteral(
+        R"({"app_id": 37, "banners": [{"image": "", "url": "https://example.org/1"}],)"
+        R"( "activities_and_news_tabs": [{"tab_name": "新闻", "more_url": "", "tops": [)"
+        R"({"title": "版本更新公告", "url": "https://example.org/n", "release_time": 1533810354}]}],)"
+        R"( "extend_data": {"game_page_bottom_tips": "健康游戏忠告", "game_page_buttom_tips_bgcolor": "#1b1d22"}})"));
+    gameScene(true);
+    QImage background(1920, 1080, QImage::Format_RGB32);
+    background.fill(QColor(52, 70, 96));
+    page->show();
+    page->background()->setBackgroundImage(background, {});
+    emit games->sigGameDownloadStart(37, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_NE(page->warningLine(), nullptr);
+    EXPECT_TRUE(page->warningLine()->isVisible());
+    EXPECT_EQ(page->warningLine()->geometry(), QRect(0, page->height() - 30, page->width(), 30));
+    QQuickItem *news = page->background()->quickWidget()->rootObject()->findChild<QQuickItem *>(
+        QStringLiteral("newsContent"));
+    ASSERT_NE(news, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news->opacity() == 1.0; }, 5000));
+    EXPECT_TRUE(page->downloadTip()->isVisible());
+    EXPECT_TRUE(page->background()->quickWidget()->geometry().contains(
+        page->downloadTip()->mapTo(page->background()->quickWidget(), QPoint(0, 0))))
+        << "the native column lies over the page";
+    EXPECT_TRUE(saveShot(page.get(), "k6_page_whole"));
+}
