@@ -27,12 +27,16 @@ def path_of(address):
     return urllib.parse.urlsplit(address).path
 
 
-class CatalogueTest(ServerTestCase):
+class EntryReading:
+    """The app entry as the client reads it."""
+
     def entry(self, app_id):
         _, reply = self.server.api("GET", APP, {"app_id": app_id, "force": 0})
         self.assertEqual(reply["code"], 200, app_id)
         return reply["data"]
 
+
+class CatalogueTest(EntryReading, ServerTestCase):
     def test_the_library_ends_with_the_three_native_games(self):
         briefs = self.server.api("GET", LIBRARY, {"force": 0, "focus_app_id": 0})[1]["data"]
         ids = [b["app_id"] for b in briefs]
@@ -337,13 +341,8 @@ class MediaRequestsTest(ServerTestCase):
         self.assertEqual(len(self.recorded("/static/clips/intro2.mp4")), 1)
 
 
-class TitleSiteTest(ServerTestCase):
+class TitleSiteTest(EntryReading, ServerTestCase):
     """The T8 title's editions in the library and the five pages of its web site."""
-
-    def entry(self, app_id):
-        _, reply = self.server.api("GET", APP, {"app_id": app_id, "force": 0})
-        self.assertEqual(reply["code"], 200, app_id)
-        return reply["data"]
 
     def test_the_four_editions_stand_before_the_native_games_with_their_page_data(self):
         briefs = self.server.api("GET", LIBRARY, {"force": 0, "focus_app_id": 0})[1]["data"]
@@ -383,13 +382,8 @@ class TitleSiteTest(ServerTestCase):
             self.assertIn(path, logged)
 
 
-class K6TitleTest(ServerTestCase):
+class K6TitleTest(EntryReading, ServerTestCase):
     """The K6 title (game 37, downloads under 69): its packages, page data and linked pages."""
-
-    def entry(self, app_id):
-        _, reply = self.server.api("GET", APP, {"app_id": app_id, "force": 0})
-        self.assertEqual(reply["code"], 200, app_id)
-        return reply["data"]
 
     def test_three_packages_a_fast_one_a_recommended_one_and_one_in_test(self):
         briefs = self.server.api("GET", LIBRARY, {"force": 0, "focus_app_id": 0})[1]["data"]
