@@ -27,12 +27,16 @@ def path_of(address):
     return urllib.parse.urlsplit(address).path
 
 
-class CatalogueTest(ServerTestCase):
+class EntryReading:
+    """The app entry as the client reads it."""
+
     def entry(self, app_id):
         _, reply = self.server.api("GET", APP, {"app_id": app_id, "force": 0})
         self.assertEqual(reply["code"], 200, app_id)
         return reply["data"]
 
+
+class CatalogueTest(EntryReading, ServerTestCase):
     def test_the_library_ends_with_the_three_native_games(self):
         briefs = self.server.api("GET", LIBRARY, {"force": 0, "focus_app_id": 0})[1]["data"]
         ids = [b["app_id"] for b in briefs]
@@ -337,18 +341,13 @@ class MediaRequestsTest(ServerTestCase):
         self.assertEqual(len(self.recorded("/static/clips/intro2.mp4")), 1)
 
 
-class TitleSiteTest(ServerTestCase):
+class TitleSiteTest(EntryReading, ServerTestCase):
     """The T8 title's editions in the library and the five pages of its web site."""
-
-    def entry(self, app_id):
-        _, reply = self.server.api("GET", APP, {"app_id": app_id, "force": 0})
-        self.assertEqual(reply["code"], 200, app_id)
-        return reply["data"]
 
     def test_the_four_editions_stand_before_the_native_games_with_their_page_data(self):
         briefs = self.server.api("GET", LIBRARY, {"force": 0, "focus_app_id": 0})[1]["data"]
         ids = [b["app_id"] for b in briefs]
-        self.assertEqual(ids[-7:], [28, 46, 62, 64, 42, 60, 69])
+        self.assertEqual(ids[-8:], [28, 46, 62, 64, 37, 42, 60, 69])
         rows = (  # app id, screenshot folder, QR-code option, DLC count
             (28, "/Screenshots", True, 2),
             (46, "../../Screenshots", False, 0),
@@ -381,6 +380,59 @@ class TitleSiteTest(ServerTestCase):
         logged = [r["path"] for r in self.server.command(cmd="requests")["requests"]]
         for path in pages:
             self.assertIn(path, logged)
+
+
+class K6TitleTest(EntryReading, ServerTestCase):
+    """The K6 title (game 37, downloads under 69): its packages, page data and linked pages."""
+
+    def test_three_packages_a_fast_one_a_recommended_one_and_one_in_test(self):
+        briefs = self.server.api("GET", LIBRARY, {"force": 0, "focus_app_id": 0})[1]["data"]
+        self.assertIn(37, [b["app_id"] for b in briefs])
+        entry = self.entry(37)
+        self.assertEqual(entry["activities_and_news_webview_display_style"], "v1")
+        self.assertTrue(entry["multi_pkg_support"])
+        packages = entry["multi_pkg_info"]
+        self.assertEqual([("low" in p["pkg_index"], p["pkg_size"], bool(p["state"]), p["is_rec"])
+                          for p in packages],
+                         [(True, 1536 * 2 ** 20, False, False), (False, 5 * 2 ** 30, False, True),
+                          (False, 5 * 2 ** 30, True, False)])
+        extend = entry["extend_data"]
+        self.assertEqual((extend["screenshot_folder_path"],
+                          extend["show_third_party_account_login_option"]), ("/Screenshots", True))
+        self.assertEqual((entry["is_free_trial"], entry["is_in_unavailable_region"]), (0, False))
+        self.assertGreater(entry["game_library_activity_news_sync"], 0)
+
+    def test_every_picture_clip_and_linked_page_answers(self):
+        entry = self.entry(37)
+        tabs = entry["activities_and_news_tabs"]
+        self.assertEqual([len(t["tops"]) for t in tabs], [6, 2])
+        self.assertEqual(len(entry["banners"]), 3)
+        addresses = [entry[k] for k in ("background_image", "background_video", "icon", "logo")]
+        addresses += [entry["extend_data"]["system_requirement_intro_url"]]
+        addresses += [b[k] for b in entry["banners"] for k in ("image", "url")]
+        addresses += [t["more_url"] for t in tabs] + [n["url"] for t in tabs for n in t["tops"]]
+        for address in addresses:
+            with self.subTest(address=address):
+                status, _, body = self.server.call("GET", path_of(address))
+                self.assertEqual(status, 200)
+                self.assertTrue(body)
+
+    def test_its_download_id_has_a_build_and_the_limit_answers_as_scripted(self):
+        _, reply = self.server.api("GET", "/app/v1/file_distribution/latest_build",
+                                   {"app_ids": "[69]"})
+        self.assertEqual([(b["app_id"], b["version_code"]) for b in reply["data"]["apps"]],
+                         [(69, "3.2.0")])
+        limit = "/app/v1/game_library/app/download_limit/status"
+        self.assertEqual(self.server.api("GET", limit, {"app_id": 37})[1]["data"],
+                         {"is_limited": False})
+        for scripted in ({"code": 200, "msg": "", "data": {"is_limited": True}},
+                         {"code": 5000, "msg": "busy", "data": {}}):
+            with self.subTest(scripted=scripted):
+                self.server.command(cmd="script", method="GET", path=limit,
+                                    reply={"status": 200, "json": scripted})
+                self.assertEqual(self.server.api("GET", limit, {"app_id": 37})[1], scripted)
+                self.assertEqual(self.server.api("GET", limit, {"app_id": 37})[1]["data"],
+                                 {"is_limited": False}, "once")
 
 
 if __name__ == "__main__":

@@ -101,6 +101,13 @@ class K204Test(ServerTestCase):
                          "Client/Content/cloudfilesys/firstpack", "Client/Content/cloudfilesys/res",
                          "Client/Content/cloudfilesys/patchcache"):
             self.assertIn(expected, paths)
+        script = subprocess.run(["7zz", "e", "-so", archive,
+                                 "Client/Binaries/Win64/tarnfell.exe.script"],
+                                check=True, capture_output=True).stdout
+        self.assertEqual(script.splitlines(),
+                         [b"launcher 2|50|1048576&2097152|1024|10", b"launcher-plain 11",
+                          b"launcher-plain 12", b"launcher-plain 8", b"wait-game -"],
+                         "the title reports its extended download done and keeps running")
 
     def test_a_second_generation_comes_from_the_cache(self):
         summary = os.path.join(self.generated["folder"], "summary.json")

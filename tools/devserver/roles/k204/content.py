@@ -42,6 +42,13 @@ VERSIONS = [
 ]
 LIST_TAIL = "#generated for the local platform server\n"
 PATCH_FRAME = "[patchlist]\n##########{}###\n[end]\n"
+# The stand-in title client's steps, read beside its copy: the extended download's progress, its
+# start, the must-have package, its completion, then it serves its window until it is ended.
+TITLE_SCRIPT = (b"launcher 2|50|1048576&2097152|1024|10\n"
+                b"launcher-plain 11\n"
+                b"launcher-plain 12\n"
+                b"launcher-plain 8\n"
+                b"wait-game -\n")
 
 
 def md5(data):
@@ -70,6 +77,7 @@ def title_tree(folder, program, channel, rng, version):
     os.makedirs(binaries)
     shutil.copyfile(program, os.path.join(binaries, "tarnfell.exe"))
     os.chmod(os.path.join(binaries, "tarnfell.exe"), 0o755)
+    write(os.path.join(binaries, "tarnfell.exe.script"), TITLE_SCRIPT)
     write(os.path.join(binaries, CHANNEL_LIBRARIES[channel]), rng.randbytes(3000))
     write(os.path.join(folder, "Client", "Documents", "Patch", "Bin", "bin_zorvan", "engine.bin"),
           rng.randbytes(5000))

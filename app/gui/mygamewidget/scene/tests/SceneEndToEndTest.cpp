@@ -99,13 +99,13 @@ TEST_F(SceneEndToEndTest, SignInBringsTheLibrarysPagesAndStripAndAPickFrontsANat
             },
             kWaitMs));
 
-    // The sample library's native games (the T8 title's four editions among them) have pages in
-    // list order; the strip has their buttons.
+    // The sample library's native games (the T8 title's four editions and the K6 title among
+    // them) have pages in list order; the strip has their buttons.
     QList<int> native;
     for (int i = 0; i < stack->nativePages()->count(); ++i)
         native << qobject_cast<KivGameDetailedWidgetWrapper *>(stack->nativePages()->widget(i))
                           ->gameId();
-    EXPECT_EQ(native, (QList<int>{28, 46, 62, 64, kSampleNativeGame, 60, 69}));
+    EXPECT_EQ(native, (QList<int>{28, 46, 62, 64, 37, kSampleNativeGame, 60, 69}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return button(kSampleNativeGame); }, kWaitMs));
     EXPECT_NE(button(69), nullptr);
     EXPECT_NE(button(12), nullptr);
