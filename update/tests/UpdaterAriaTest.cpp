@@ -203,11 +203,15 @@ TEST_F(UpdaterAriaTest, ACompleteTransferEndsTheDownloadAndAria)
 {
     status(ariaGid(1), {ariaStatus("active", 3, 1, 1048576), ariaStatus("complete", 3, 3)});
     auto aria = start({link(QStringLiteral("Setup.bin"))});
+    QSignalSpy started(aria.get(), &update::AriaDownloader::started);
     QSignalSpy progress(aria.get(), &update::AriaDownloader::downloadProgress);
     QSignalSpy complete(aria.get(), &update::AriaDownloader::downloadComplete);
-    ASSERT_TRUE(until([&] { return calls("aria2.addUri").size() == 1; }));
+    ASSERT_TRUE(until([&] { return started.count() == 1; }));
+    // One query at a time: the server may answer two queries in flight in either order, and the
+    // completed status would then come first.
+    aria->updateProgress();
+    ASSERT_TRUE(until([&] { return !progress.isEmpty(); }));
     ASSERT_TRUE(drive(*aria, [&] { return complete.count() == 1; }));
-    ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.first().at(1).toInt(), 33);
     EXPECT_EQ(progress.first().at(4).toString(), QStringLiteral("1.00 MB/s"));
     EXPECT_TRUE(AriaStandIn::ends(AriaStandIn::standInPid(path(QStringLiteral("programs")))));

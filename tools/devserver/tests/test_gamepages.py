@@ -37,11 +37,11 @@ class EntryReading:
 
 
 class CatalogueTest(EntryReading, ServerTestCase):
-    def test_the_library_ends_with_the_three_native_games(self):
+    def test_the_library_ends_with_the_native_games_and_the_k6_title(self):
         briefs = self.server.api("GET", LIBRARY, {"force": 0, "focus_app_id": 0})[1]["data"]
         ids = [b["app_id"] for b in briefs]
         self.assertEqual(ids[0], 12)
-        self.assertEqual(ids[-3:], [42, 60, 69])
+        self.assertEqual(ids[-4:], [42, 60, 69, 37])
         self.assertNotIn(73, ids, "the tourist game is nobody's")
 
     def test_page_kinds_follow_the_style_of_each_game(self):
@@ -347,7 +347,7 @@ class TitleSiteTest(EntryReading, ServerTestCase):
     def test_the_four_editions_stand_before_the_native_games_with_their_page_data(self):
         briefs = self.server.api("GET", LIBRARY, {"force": 0, "focus_app_id": 0})[1]["data"]
         ids = [b["app_id"] for b in briefs]
-        self.assertEqual(ids[-8:], [28, 46, 62, 64, 37, 42, 60, 69])
+        self.assertEqual(ids[-8:], [28, 46, 62, 64, 42, 60, 69, 37])
         rows = (  # app id, screenshot folder, QR-code option, DLC count
             (28, "/Screenshots", True, 2),
             (46, "../../Screenshots", False, 0),

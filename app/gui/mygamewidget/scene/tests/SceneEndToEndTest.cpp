@@ -105,7 +105,7 @@ TEST_F(SceneEndToEndTest, SignInBringsTheLibrarysPagesAndStripAndAPickFrontsANat
     for (int i = 0; i < stack->nativePages()->count(); ++i)
         native << qobject_cast<KivGameDetailedWidgetWrapper *>(stack->nativePages()->widget(i))
                           ->gameId();
-    EXPECT_EQ(native, (QList<int>{28, 46, 62, 64, 37, kSampleNativeGame, 60, 69}));
+    EXPECT_EQ(native, (QList<int>{28, 46, 62, 64, kSampleNativeGame, 60, 69, 37}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return button(kSampleNativeGame); }, kWaitMs));
     EXPECT_NE(button(69), nullptr);
     EXPECT_NE(button(12), nullptr);
