@@ -425,6 +425,10 @@ TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)
     Road &r = road();
     const QRect icon = r.tray->firstIcon();
     ASSERT_TRUE(icon.isValid());
+    // The player presses the icon once it is drawn (docked is not yet shown: a press before
+    // the icon has its window on the tray reaches the tray, not the icon).
+    const auto iconShows = [&](const QImage &shot) { return countPixels(shot, icon, isLight) > 10; };
+    ASSERT_TRUE(iconShows(waitForPicture(iconShows))) << "the tray icon is not drawn";
     // The context menu opens on the icon, under the pointer; its last entry quits.
     const QImage before = r.screen->shot();
     const QRect menuArea(QPoint(icon.left() - 400, icon.top() - 300),
