@@ -42,11 +42,6 @@ namespace {
 
 constexpr const char *kRedPointIcon = ":/svg/svg/menu/ic_redpoing_noborder.svg";
 
-QString dlcRowText(int count)
-{
-    return count > 0 ? QStringLiteral("DLC (%1)").arg(count) : QStringLiteral("DLC");
-}
-
 // The server's screenshot folder below the install folder; nothing when it is refused.
 std::optional<QString> screenshotFolder(int gameId)
 {
@@ -185,16 +180,7 @@ void GameUtil::updateDlcActionState(int count)
     const auto games = ModelProvider::getModel<MyGamesModel>();
     m_dlcItem->setTextAndRightIconVisible(dlcRowText(count),
                                           games->getDlcRedPointNum(m_gameId) > 0);
-    bool added = false;
-    for (const DlcEntry &dlc : games->getDlcs(m_gameId)) {
-        if (dlc.is_show_download != 0) {
-            SPDLOG_INFO("Append Dlc widget: {}-{}", dlc.app_id, dlc.app_content_id);
-            added = m_dlcDialog->addDlcDigest(dlc) || added;
-        } else {
-            SPDLOG_INFO("No Need Dlc widget: {}-{}", dlc.app_id, dlc.app_content_id);
-        }
-    }
-    if (added)
+    if (m_dlcDialog->addOfferedDigests(games->getDlcs(m_gameId)))
         ModelProvider::getModel<DlcModel>()->fetchAppDlcs(m_gameId, {});
 }
 

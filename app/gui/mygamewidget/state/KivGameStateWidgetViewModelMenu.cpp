@@ -50,11 +50,6 @@ namespace {
 constexpr int kGameSettingsGameId = 43;
 constexpr const char *kRedPointIcon = ":/svg/svg/menu/ic_redpoing_noborder.svg";
 
-QString dlcRowText(int count)
-{
-    return count > 0 ? QStringLiteral("DLC (%1)").arg(count) : QStringLiteral("DLC");
-}
-
 // A DLC option is on offer while nothing is installed or one of its DLCs is missing.
 bool dlcOptionOnOffer(const GameMenuItem &item, const std::string &stored)
 {
@@ -433,16 +428,7 @@ void KivGameStateWidgetViewModel::updateDlcActionState(int count)
         return;
     m_dlcRowWidget->setTextAndRightIconVisible(dlcRowText(count),
                                                games->getDlcRedPointNum(m_gameId) > 0);
-    bool added = false;
-    for (const DlcEntry &dlc : games->getDlcs(m_gameId)) {
-        if (dlc.is_show_download != 0) {
-            SPDLOG_INFO("Append Dlc widget: {}-{}", dlc.app_id, dlc.app_content_id);
-            added = m_dlcDialog->addDlcDigest(dlc) || added;
-        } else {
-            SPDLOG_INFO("No Need Dlc widget: {}-{}", dlc.app_id, dlc.app_content_id);
-        }
-    }
-    if (added)
+    if (m_dlcDialog->addOfferedDigests(games->getDlcs(m_gameId)))
         fetchDlcs(m_gameId);
 }
 

@@ -58,11 +58,6 @@ namespace {
 constexpr qint64 kReminderPeriodSeconds = 86400;
 constexpr const char *kRedPointIcon = ":/svg/svg/menu/ic_redpoing_noborder.svg";
 
-QString dlcRowText(int count)
-{
-    return count > 0 ? QStringLiteral("DLC (%1)").arg(count) : QStringLiteral("DLC");
-}
-
 int offeredDlcCount(const std::vector<AppDlcEntry> &dlcs)
 {
     return static_cast<int>(std::count_if(dlcs.begin(), dlcs.end(), [](const AppDlcEntry &dlc) {
@@ -157,16 +152,7 @@ void T8GameStateWidgetViewModel::updateDlcActionState(int count)
     const auto games = model<MyGamesModel>();
     m_dlcItem->setTextAndRightIconVisible(dlcRowText(count),
                                           games->getDlcRedPointNum(m_gameId) > 0);
-    bool added = false;
-    for (const AppDlcEntry &dlc : games->getDlcs(m_gameId)) {
-        if (dlc.is_show_download == 0) {
-            SPDLOG_INFO("No Need Dlc widget: {}-{}", dlc.app_id, dlc.app_content_id);
-            continue;
-        }
-        SPDLOG_INFO("Append Dlc widget: {}-{}", dlc.app_id, dlc.app_content_id);
-        added = m_dlcDialog->addDlcDigest(dlc) || added;
-    }
-    if (added)
+    if (m_dlcDialog->addOfferedDigests(games->getDlcs(m_gameId)))
         model<DlcModel>()->fetchAppDlcs(m_gameId, [self = weakSelf()](ModelResult, auto) {});
 }
 

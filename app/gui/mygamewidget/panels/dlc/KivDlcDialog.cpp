@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 namespace {
 
 constexpr int kCardHeight = 108;
@@ -56,6 +58,25 @@ KivDlcDialog::KivDlcDialog(QWidget *parent)
 }
 
 KivDlcDialog::~KivDlcDialog() = default;
+
+QString dlcRowText(int count)
+{
+    return count > 0 ? QStringLiteral("DLC (%1)").arg(count) : QStringLiteral("DLC");
+}
+
+bool KivDlcDialog::addOfferedDigests(const std::vector<AppDlcEntry> &dlcs)
+{
+    bool added = false;
+    for (const AppDlcEntry &dlc : dlcs) {
+        if (dlc.is_show_download == 0) {
+            SPDLOG_INFO("No Need Dlc widget: {}-{}", dlc.app_id, dlc.app_content_id);
+            continue;
+        }
+        SPDLOG_INFO("Append Dlc widget: {}-{}", dlc.app_id, dlc.app_content_id);
+        added = addDlcDigest(dlc) || added;
+    }
+    return added;
+}
 
 bool KivDlcDialog::addDlcDigest(AppDlcEntry dlc)
 {

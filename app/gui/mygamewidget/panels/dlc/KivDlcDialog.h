@@ -9,8 +9,12 @@
 
 #include <mutex>
 #include <set>
+#include <vector>
 
 class QVBoxLayout;
+
+// The menu row's text for a game's DLCs: "DLC", or "DLC (n)" while n of them are new.
+QString dlcRowText(int count);
 
 class KivDlcDialog : public KivDialog, public KivDlcDialogViewModel::Delegate
 {
@@ -21,6 +25,8 @@ public:
 
     // Adds a card for the DLC unless one with its content id is listed; true when it added one.
     bool addDlcDigest(AppDlcEntry dlc);
+    // Adds a card for each DLC on offer for download (each one logged); true when any was added.
+    bool addOfferedDigests(const std::vector<AppDlcEntry> &dlcs);
     int cardCount() const { return static_cast<int>(m_listed.size()); }
     QVBoxLayout *listLayout() const { return m_list; }
 
