@@ -4,14 +4,13 @@
 #pragma once
 
 #include "Model.h"
-#include "SystemInfo.h"
+#include "DisplayAdapters.h"
 #include "SystemInfoLayer.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
-#include <mutex>
 
 class VideoCardModel : public QObject, public Model
 {
@@ -38,26 +37,5 @@ public:
     bool hasGpuOfVendor(const QString &vendor);
 
 private:
-    // A list, filled under its lock on the first call that finds something.
-    class ListCache
-    {
-    public:
-        template<class Fill>
-        QStringList get(Fill fill)
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_list.isEmpty())
-                m_list = fill();
-            return m_list;
-        }
-
-    private:
-        std::mutex m_mutex;
-        QStringList m_list;
-    };
-
-    std::shared_ptr<platform::SystemInfoLayer> m_layer;
-    Util::SystemFacts m_facts;
-    ListCache m_adapterNames;
-    ListCache m_driverVersions;
+    Util::DisplayAdapters m_adapters;
 };

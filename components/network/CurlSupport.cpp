@@ -76,3 +76,41 @@ size_t appendToBody(char *data, size_t size, size_t count, void *sink)
     }
     return bytes;
 }
+
+void configureEasy(CURL *handle, const EasyTransfer &transfer, const CurlList &headers,
+                   const CurlList &resolve, const TrustedRoots &roots, BodySink &sink)
+{
+    using Method = EasyTransfer::Method;
+    curl_easy_setopt(handle, CURLOPT_URL, transfer.url.c_str());
+    if (!headers.empty())
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    switch (transfer.method) {
+    case Method::Get:
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        break;
+    case Method::Post:
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        break;
+    case Method::Patch:
+        curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "PATCH");
+        break;
+    case Method::Delete:
+        curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "DELETE");
+        break;
+    }
+    if (transfer.method == Method::Post || transfer.method == Method::Patch) {
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, transfer.bodySize);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, transfer.body);
+    }
+    if (transfer.includeHeaders)
+        curl_easy_setopt(handle, CURLOPT_HEADER, 1L);
+    if (!resolve.empty())
+        curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve.get());
+    roots.secure(handle);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, transfer.connectTimeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, transfer.timeoutMillis);
+    if (sink.limit > 0)
+        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendToBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+}

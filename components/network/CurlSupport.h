@@ -53,3 +53,26 @@ struct BodySink
 
 // The CURLOPT_WRITEFUNCTION for a BodySink given as CURLOPT_WRITEDATA.
 size_t appendToBody(char *data, size_t size, size_t count, void *sink);
+
+// One exchange as a libcurl handle carries it. The body is not copied: it must outlive the
+// transfer.
+struct EasyTransfer
+{
+    enum class Method { Get, Post, Patch, Delete };
+
+    std::string url;
+    Method method = Method::Get;
+    const char *body = "";
+    long bodySize = 0;
+    // The status line and header lines come before the body in the output.
+    bool includeHeaders = false;
+    long connectTimeoutSeconds = 20;
+    long timeoutMillis = 25000;
+};
+
+// Every option of one exchange on `handle`, in the order all our transfers set them: URL, method
+// and body, the header lines (none set when the list is empty), the address pin, the trust of
+// `roots`, the time-outs, the reply limit and the body writer. Lists, roots and sink must
+// outlive the transfer.
+void configureEasy(CURL *handle, const EasyTransfer &transfer, const CurlList &headers,
+                   const CurlList &resolve, const TrustedRoots &roots, BodySink &sink);

@@ -38,64 +38,21 @@ bool sameOrigin(const std::optional<UrlParts> &a, const std::optional<UrlParts> 
 
 } // namespace
 
-struct HTTP::Transfer
+struct HTTP::Transfer : EasyTransfer
 {
-    enum class Method { Get, Post, Patch, Delete };
+    Transfer(const std::string &address, const HeaderList &headerLines)
+        : headers(headerLines)
+    {
+        url = address;
+        connectTimeoutSeconds = kConnectTimeoutSeconds;
+        timeoutMillis = kTimeoutMillis;
+    }
 
-    Transfer(const std::string &url, const HeaderList &headers)
-        : url(url)
-        , headers(headers)
-    {}
-
-    std::string url;
     HeaderList headers;
-    Method method = Method::Get;
-    const char *body = "";
-    long bodySize = 0;
-    bool includeHeaders = false;
     bool followRedirects = false;
-    long timeoutMillis = kTimeoutMillis;
     // The buffer POST: its own libcurl handle, and the codes as that operation keeps them.
     bool buffer = false;
 };
-
-void HTTP::configure(CURL *handle, const Transfer &transfer, const CurlList &headers,
-                     const CurlList &resolve, const TrustedRoots &roots, BodySink &sink)
-{
-    using Method = Transfer::Method;
-    curl_easy_setopt(handle, CURLOPT_URL, transfer.url.c_str());
-    if (!headers.empty())
-        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    switch (transfer.method) {
-    case Method::Get:
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-        break;
-    case Method::Post:
-        curl_easy_setopt(handle, CURLOPT_POST, 1L);
-        break;
-    case Method::Patch:
-        curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "PATCH");
-        break;
-    case Method::Delete:
-        curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "DELETE");
-        break;
-    }
-    if (transfer.method == Method::Post || transfer.method == Method::Patch) {
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, transfer.bodySize);
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, transfer.body);
-    }
-    if (transfer.includeHeaders)
-        curl_easy_setopt(handle, CURLOPT_HEADER, 1L);
-    if (!resolve.empty())
-        curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve.get());
-    roots.secure(handle);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, transfer.timeoutMillis);
-    if (sink.limit > 0)
-        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendToBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
-}
 
 HTTP::HTTP(std::size_t replyLimit)
     : m_replyLimit(replyLimit)
@@ -251,7 +208,7 @@ bool HTTP::performEasy(const Transfer &transfer, std::string &output, const std:
         const std::shared_ptr<const TrustedRoots> roots = TrustedRoots::fromSettings();
         curlpp::Easy easy;
         sink.handle = easy.getHandle();
-        configure(easy.getHandle(), transfer, headers, resolve, *roots, sink);
+        configureEasy(easy.getHandle(), transfer, headers, resolve, *roots, sink);
         easy.perform();
         m_responseCode = curlpp::infos::ResponseCode::get(easy);
         if (redirect) {
@@ -291,7 +248,7 @@ bool HTTP::performBuffer(const Transfer &transfer, std::string &output, const st
     const std::shared_ptr<const TrustedRoots> roots = TrustedRoots::fromSettings();
     const std::size_t kept = output.size();
     BodySink sink(handle.get(), output, m_replyLimit);
-    configure(handle.get(), transfer, headers, resolve, *roots, sink);
+    configureEasy(handle.get(), transfer, headers, resolve, *roots, sink);
 
     CURLcode result;
     {

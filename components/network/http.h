@@ -24,8 +24,6 @@
 #include <string>
 #include <vector>
 
-class CurlList;
-class TrustedRoots;
 struct BodySink;
 
 class HTTP
@@ -92,9 +90,6 @@ private:
     bool performEasy(const Transfer &transfer, std::string &output, const std::string &pin,
                      std::string *redirect = nullptr);
     bool performBuffer(const Transfer &transfer, std::string &output, const std::string &pin);
-    // Every option of one exchange on a libcurl handle; lists and roots outlive the transfer.
-    static void configure(void *handle, const Transfer &transfer, const CurlList &headers,
-                          const CurlList &resolve, const TrustedRoots &roots, BodySink &sink);
 
     // The reply limit's failure in the object's codes, when the sink saw it (or libcurl refused a
     // declared length above it); true then.

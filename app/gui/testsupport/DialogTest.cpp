@@ -1,6 +1,7 @@
 #include "DialogTest.h"
 
 #include "AppModels.h"
+#include "Catalogue.h"
 #include "ControlStyle.h"
 #include "DialogResources.h"
 #include "Installed.h"
@@ -95,6 +96,7 @@ void DialogTest::SetUpTestSuite()
     static const bool done = [] {
         initControlResources();
         initDialogResources();
+        initCatalogueResources();
         qApp->setStyleSheet(appStyleSheet());
         useLanguage(QStringLiteral("en"));
         return true;
@@ -107,7 +109,7 @@ void DialogTest::useLanguage(const QString &language)
     if (translator())
         QCoreApplication::removeTranslator(translator().get());
     translator() = std::make_unique<QTranslator>();
-    if (translator()->load(QStringLiteral(ZG_DIALOG_TEST_QM_DIR "/%1.qm").arg(language)))
+    if (translator()->load(QStringLiteral(":/translate/%1.qm").arg(language)))
         QCoreApplication::installTranslator(translator().get());
 }
 

@@ -291,10 +291,6 @@ public:
     void removeShortcuts(int gameId);
     void removePatchFiles(int gameId, const QString &version);
     void removeInstalledFiles(int gameId, const QString &version);
-    // Removes the files below `folder` whose ",<lower-case path>," is in `list`.
-    void removeListedFiles(const QString &folder, const QString &list);
-    // True when the folder itself was removed.
-    bool removeEmptyFolders(const QString &folder);
 
 private:
     bool removeGameByClient(int gameId);

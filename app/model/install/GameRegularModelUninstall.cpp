@@ -4,7 +4,7 @@
 
 #include "InstallPaths.h"
 #include "ProgramRunner.h"
-#include "UninstallFolderGuard.h"
+#include "ClientUninstallProtection.h"
 
 #include "GameStateModel.h"
 #include "K204Model.h"
@@ -16,6 +16,7 @@
 #include "Directories.h"
 #include "DistributionData.h"
 #include "File.h"
+#include "ListedRemoval.h"
 #include "ProcessUtil.h"
 #include "ShellLayer.h"
 #include "Shortcut.h"
@@ -26,7 +27,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTextStream>
 
 #include <spdlog/spdlog.h>
 
@@ -62,12 +62,44 @@ QString versionListPath(int gameId, const QString &version, const QString &suffi
     return path;
 }
 
-QString comparableListKey(const QString &absolutePath)
+// The client's lines of a listed removal, for one game.
+class UninstallLog : public Util::ListedRemovalLog
 {
-    return QDir::toNativeSeparators(QDir::cleanPath(absolutePath))
-        .toLower()
-        .replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
+public:
+    explicit UninstallLog(int gameId)
+        : m_gameId(gameId)
+    {}
+
+    void line(Line line, const QString &path) override
+    {
+        switch (line) {
+        case Line::MissingFolder:
+        case Line::MissingFolderOnCleanup:
+            qDebug() << "Directory does not exist:" + path;
+            break;
+        case Line::FileName:
+            break;
+        case Line::FullPath:
+            qDebug() << "Full Path:" + path;
+            break;
+        case Line::RemovedFolder:
+            qDebug() << "Removed empty directory:" + path;
+            break;
+        case Line::FailedFolder:
+            qDebug() << "Failed to remove directory:" + path;
+            break;
+        }
+    }
+
+    void skipped(const QString &entry, const QString &reason) override
+    {
+        SPDLOG_ERROR("list entry {} of game {} skipped: {}", entry.toStdString(), m_gameId,
+                     reason.toStdString());
+    }
+
+private:
+    int m_gameId;
+};
 
 } // namespace
 
@@ -96,7 +128,7 @@ bool GameRegularModel::removeGameByClient(int gameId)
     // never removed as a whole.
     if (present && !listed) {
         QString reason;
-        if (!UninstallFolderGuard::mayRemove(install, &reason)) {
+        if (!UninstallFolderGuard::mayRemove(install, clientUninstallProtection(), &reason)) {
             SPDLOG_ERROR("uninstall of game {} refused: install folder {} {}", gameId,
                          install.toStdString(), reason.toStdString());
             return false;
@@ -215,112 +247,15 @@ void GameRegularModel::removeShortcuts(int gameId)
 void GameRegularModel::removePatchFiles(int gameId, const QString &version)
 {
     const auto repo = ModelProvider::getModel<RepositoryModel>();
-    const QString listPath = versionListPath(gameId, version, QStringLiteral("_patch"));
-    QFile list(listPath);
-    const QString install = repo->installPath(gameId);
-    if (listPath.isEmpty() || !list.exists() || install.size() <= 2)
-        return;
-    if (list.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream lines(&list);
-        while (!lines.atEnd()) {
-            const QString line = lines.readLine();
-            if (line.isEmpty())
-                break;
-            QString reason;
-            const QString target
-                = InstallPaths::confinedJoin(QDir(install).absolutePath(), line, &reason);
-            if (target.isEmpty()) {
-                SPDLOG_ERROR("patch list entry {} of game {} skipped: {}", line.toStdString(),
-                             gameId, reason.toStdString());
-                continue;
-            }
-            const QFileInfo info(target);
-            if (info.isDir() && !info.isSymLink())
-                Util::removeTree(target);
-            else if (info.exists() || info.isSymLink())
-                QFile::remove(target);
-        }
-        list.close();
-    }
-    list.remove();
+    UninstallLog log(gameId);
+    Util::ListedRemoval::removePatchListEntries(
+        repo->installPath(gameId), versionListPath(gameId, version, QStringLiteral("_patch")), log);
 }
 
 void GameRegularModel::removeInstalledFiles(int gameId, const QString &version)
 {
     const auto repo = ModelProvider::getModel<RepositoryModel>();
-    const QString listPath = versionListPath(gameId, version, QString());
-    QFile list(listPath);
-    if (listPath.isEmpty() || !list.exists())
-        return;
-    const QString install = QDir(repo->installPath(gameId)).absolutePath();
-    QString joined;
-    if (list.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream lines(&list);
-        while (!lines.atEnd()) {
-            const QString line = lines.readLine();
-            if (line.trimmed().isEmpty())
-                continue;
-            QString reason;
-            const QString target = InstallPaths::confinedJoin(install, line, &reason);
-            if (target.isEmpty()) {
-                SPDLOG_ERROR("file list entry {} of game {} skipped: {}", line.toStdString(),
-                             gameId, reason.toStdString());
-                continue;
-            }
-            if (joined.isEmpty())
-                joined = QStringLiteral(",");
-            joined += comparableListKey(target) + QLatin1Char(',');
-        }
-        list.close();
-    }
-    removeListedFiles(install, joined);
-    // Dot-names are ordinary entries here, so the downloader's working data goes before the
-    // search for empty folders, or the install folder would never count as empty.
-    const QString storage = QDir(install).filePath(QStringLiteral(".dlstorage"));
-    if (QFileInfo(storage).isDir())
-        Util::removeTree(storage);
-    removeEmptyFolders(install);
-    list.remove();
-}
-
-void GameRegularModel::removeListedFiles(const QString &folder, const QString &list)
-{
-    const QDir dir(folder);
-    if (!dir.exists()) {
-        qDebug() << "Directory does not exist:" + folder;
-        return;
-    }
-    const QFileInfoList files
-        = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &file : files) {
-        if (list.contains(QLatin1Char(',') + comparableListKey(file.absoluteFilePath())
-                          + QLatin1Char(',')))
-            QFile::remove(file.absoluteFilePath());
-        qDebug() << "Full Path:" + file.absoluteFilePath();
-    }
-    const QFileInfoList folders
-        = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-    for (const QFileInfo &sub : folders)
-        removeListedFiles(sub.absoluteFilePath(), list);
-}
-
-bool GameRegularModel::removeEmptyFolders(const QString &folder)
-{
-    QDir dir(folder);
-    if (!dir.exists()) {
-        qDebug() << "Directory does not exist:" + folder;
-        return false;
-    }
-    const QFileInfoList folders
-        = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-    for (const QFileInfo &sub : folders)
-        removeEmptyFolders(sub.absoluteFilePath());
-    if (!dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        return false;
-    if (QDir().rmdir(folder)) {
-        qDebug() << "Removed empty directory:" + folder;
-        return true;
-    }
-    qDebug() << "Failed to remove directory:" + folder;
-    return false;
+    UninstallLog log(gameId);
+    Util::ListedRemoval::removeVersionListFiles(repo->installPath(gameId),
+                                                versionListPath(gameId, version, QString()), log);
 }

@@ -10,7 +10,7 @@
 #include "RegTool.h"
 #include "RepositoryModel.h"
 #include "ShellLayer.h"
-#include "UninstallFolderGuard.h"
+#include "ClientUninstallProtection.h"
 #include "WeakSelf.h"
 
 #include <QCoreApplication>
@@ -103,8 +103,9 @@ void GameRepositionModel::findFileName(int gameId, const QString &folder)
 bool GameRepositionModel::checkValidity(const QString &statePath, int gameId)
 {
     QString protectedFolder;
-    if (UninstallFolderGuard::isValidGameFolder(gameFolderOf(statePath, gameId), nullptr,
-                                                &protectedFolder))
+    if (UninstallFolderGuard::isValidGameFolder(gameFolderOf(statePath, gameId),
+                                                clientUninstallProtection().protectedFolders,
+                                                nullptr, &protectedFolder))
         return true;
     if (!protectedFolder.isEmpty())
         SPDLOG_INFO("[rp] match default special path: {} with filePath: {}",

@@ -86,14 +86,4 @@ QString withoutLeadingSeparators(const QString &name)
     return name.mid(start);
 }
 
-bool isInsideOrSame(const QString &path, const QString &folder)
-{
-    const QString cleanPath = QDir::cleanPath(QDir(path).absolutePath());
-    const QString cleanFolder = QDir::cleanPath(QDir(folder).absolutePath());
-    return cleanPath == cleanFolder
-           || cleanPath.startsWith(cleanFolder.endsWith(QLatin1Char('/'))
-                                       ? cleanFolder
-                                       : cleanFolder + QLatin1Char('/'));
-}
-
 } // namespace InstallPaths

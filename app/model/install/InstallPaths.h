@@ -24,7 +24,4 @@ bool addOwnerExecute(const QString &path, QString *reason = nullptr);
 // `name` without its leading separators ("/" and "\"), for the lists whose paths begin with one.
 QString withoutLeadingSeparators(const QString &name);
 
-// Whether `path` is `folder` or lies below it, both compared as cleaned absolute paths.
-bool isInsideOrSame(const QString &path, const QString &folder);
-
 } // namespace InstallPaths

@@ -6,7 +6,7 @@
 #include "LauncherMgr.h"
 #include "EnvironmentOverride.h"
 #include "InstallTestSupport.h"
-#include "UninstallFolderGuard.h"
+#include "ClientUninstallProtection.h"
 
 #include "File.h"
 #include "Locations.h"
@@ -386,7 +386,7 @@ TEST_F(InstallUninstallTest, GuardRefusesRootsSystemAndProgramFolders)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QString reason;
-        EXPECT_EQ(UninstallFolderGuard::mayRemove(c.folder, &reason), c.allowed)
+        EXPECT_EQ(UninstallFolderGuard::mayRemove(c.folder, clientUninstallProtection(), &reason), c.allowed)
             << reason.toStdString();
     }
 }

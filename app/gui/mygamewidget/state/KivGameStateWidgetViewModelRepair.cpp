@@ -30,7 +30,7 @@
 #include "RepairModel.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
-#include "UninstallFolderGuard.h"
+#include "ClientUninstallProtection.h"
 
 #include <spdlog/spdlog.h>
 
@@ -385,7 +385,8 @@ void KivGameStateWidgetViewModel::onUninstallAction()
         return;
     const QString folder = repository->installPath(m_gameId);
     const auto self = weakSelf();
-    if (UninstallFolderGuard::isValidGameFolder(folder)) {
+    if (UninstallFolderGuard::isValidGameFolder(
+            folder, clientUninstallProtection().protectedFolders)) {
         KivUninstallDialog dialog(getMainWindow());
         if (dialog.exec() != 1 || self.expired())
             return;

@@ -1,11 +1,5 @@
 #include "UninstallFolderGuard.h"
 
-#include "MiscModel.h"
-#include "ModelProvider.h"
-#include "RepositoryModel.h"
-
-#include "InstallPaths.h"
-
 #include "DiskLayer.h"
 #include "Locations.h"
 
@@ -35,11 +29,22 @@ QString gameFolderRuleForm(const QString &folder)
     return form;
 }
 
+// Whether `path` is `folder` or lies below it, both compared as cleaned absolute paths.
+bool isInsideOrSame(const QString &path, const QString &folder)
+{
+    const QString cleanPath = QDir::cleanPath(QDir(path).absolutePath());
+    const QString cleanFolder = QDir::cleanPath(QDir(folder).absolutePath());
+    return cleanPath == cleanFolder
+           || cleanPath.startsWith(cleanFolder.endsWith(QLatin1Char('/'))
+                                       ? cleanFolder
+                                       : cleanFolder + QLatin1Char('/'));
+}
+
 bool isSameOrAncestorFolder(const QString &folder, const QString &of)
 {
     for (const QString &candidate : folderForms(folder)) {
         for (const QString &target : folderForms(of)) {
-            if (InstallPaths::isInsideOrSame(target, candidate))
+            if (isInsideOrSame(target, candidate))
                 return true;
         }
     }
@@ -69,7 +74,8 @@ bool isSameFolder(const QString &folder, const QString &other)
 
 } // namespace
 
-bool UninstallFolderGuard::isValidGameFolder(const QString &folder, QString *reason,
+bool UninstallFolderGuard::isValidGameFolder(const QString &folder,
+                                             const QStringList &protectedFolders, QString *reason,
                                              QString *protectedFolder)
 {
     const auto fail = [reason](const QString &why) {
@@ -82,19 +88,17 @@ bool UninstallFolderGuard::isValidGameFolder(const QString &folder, QString *rea
     QStringList roots{QStringLiteral("/")};
     for (const QString &drive : platform::DiskLayer::instance()->drives())
         roots.append(gameFolderRuleForm(drive));
-    QStringList protectedFolders{QStringLiteral("/opt/"), QStringLiteral("/usr/local/"),
-                                 QStringLiteral("/usr/")};
-    if (const auto misc = ModelProvider::getModel<MiscModel>()) {
-        for (const std::string &entry : misc->clientConfig().protected_install_paths) {
-            if (!entry.empty())
-                protectedFolders.append(gameFolderRuleForm(QString::fromStdString(entry)));
-        }
+    QStringList guarded{QStringLiteral("/opt/"), QStringLiteral("/usr/local/"),
+                        QStringLiteral("/usr/")};
+    for (const QString &entry : protectedFolders) {
+        if (!entry.isEmpty())
+            guarded.append(gameFolderRuleForm(entry));
     }
     for (const QString &form : folderForms(folder)) {
         const QString game = gameFolderRuleForm(form);
         if (roots.contains(game))
             return fail(QStringLiteral("is a drive root"));
-        if (protectedFolders.contains(game)) {
+        if (guarded.contains(game)) {
             if (protectedFolder)
                 *protectedFolder = game;
             return fail(QStringLiteral("is a protected folder"));
@@ -103,14 +107,15 @@ bool UninstallFolderGuard::isValidGameFolder(const QString &folder, QString *rea
     return true;
 }
 
-bool UninstallFolderGuard::mayRemove(const QString &folder, QString *reason)
+bool UninstallFolderGuard::mayRemove(const QString &folder, const Protection &protection,
+                                     QString *reason)
 {
     const auto fail = [reason](const QString &why) {
         if (reason)
             *reason = why;
         return false;
     };
-    if (!isValidGameFolder(folder, reason))
+    if (!isValidGameFolder(folder, protection.protectedFolders, reason))
         return false;
     if (isTopLevelFolder(folder))
         return fail(QStringLiteral("is a top-level folder of the file system"));
@@ -118,8 +123,7 @@ bool UninstallFolderGuard::mayRemove(const QString &folder, QString *reason)
         return fail(QStringLiteral("is the home folder or holds it"));
     if (isSameOrAncestorFolder(folder, QCoreApplication::applicationDirPath()))
         return fail(QStringLiteral("is the client's program folder or holds it"));
-    const auto repo = ModelProvider::getModel<RepositoryModel>();
-    if (repo && isSameFolder(folder, repo->defaultGamePath()))
+    if (isSameFolder(folder, protection.defaultGamePath))
         return fail(QStringLiteral("is the default game path"));
     if (isSameFolder(folder, platform::machineRoot()))
         return fail(QStringLiteral("is the machine root"));
