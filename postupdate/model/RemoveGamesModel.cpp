@@ -84,7 +84,6 @@ void writeList(int gameId, const QString &path, const std::vector<std::string> &
 {
     if (path.isEmpty() || QFileInfo::exists(path))
         return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
@@ -98,6 +97,11 @@ void writeList(int gameId, const QString &path, const std::vector<std::string> &
     }
     out.flush();
     file.close();
+}
+
+QString listFolder(int gameId)
+{
+    return Util::File::writeLocation(Util::File::kGame) + QLatin1Char('/') + QString::number(gameId);
 }
 
 std::shared_ptr<RepositoryModel> repository()
@@ -118,8 +122,7 @@ QString RemoveGamesModel::listPath(int gameId, const QString &version, const QSt
     const std::string name = QFile::encodeName(version + suffix).toStdString();
     if (version.isEmpty() || !Util::ValidateName(name) || name.find_first_of("/\\") != std::string::npos)
         return {};
-    return Util::File::writeLocation(Util::File::kGame) + QLatin1Char('/') + QString::number(gameId)
-           + QLatin1Char('/') + version + suffix;
+    return listFolder(gameId) + QLatin1Char('/') + version + suffix;
 }
 
 int RemoveGamesModel::handle()
@@ -242,6 +245,7 @@ void RemoveGamesModel::requestGameInfoForUninstall(int gameId, ListsReady ready)
                 ready(false, false);
                 return;
             }
+            QDir().mkpath(listFolder(gameId));
             std::vector<std::string> files;
             for (const DownloadFileEntry &file : info.data.main_content.files)
                 files.push_back(file.path);

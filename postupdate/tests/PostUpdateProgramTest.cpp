@@ -318,19 +318,32 @@ TEST_F(RemoveGamesTest, OwnedPathsNeverReachOutsideTheGame)
 
 TEST_F(RemoveGamesTest, AVersionThatIsNoPlainNameFailsAloneAndTheRunWaitsForBoth)
 {
-    installSampleQuest(false);
-    writeFile(QStringLiteral("games/13/keep"), "x");
-    install(13, QStringLiteral("../v"), path(QStringLiteral("games/13")));
+    // Both games are answered with one file, "keep". Game 12's stored version "../v" would name
+    // the file "v" beside the list folders, here another file that names "keep" too.
+    DevServer::Reply reply;
+    reply.body = R"({"code":200,"msg":"ok","data":{"main_content":{"files":[{"path":"keep"}]}}})";
+    server.script("GET", "/app/v1/file_distribution/download_app", reply, 2);
+    writeFile(QStringLiteral("games/12/keep"), "x");
+    install(12, QStringLiteral("../v"), path(QStringLiteral("games/12")));
+    writeFile(QStringLiteral("games/201/keep"), "x");
+    install(201, QStringLiteral("1.0.0"), path(QStringLiteral("games/201")));
+    const QString beside = QFileInfo(listFolder(12)).absolutePath() + QStringLiteral("/v");
+    QDir().mkpath(QFileInfo(beside).absolutePath());
+    {
+        QFile other(beside);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("keep\n");
+    }
+
     const Outcome result = run({"-u"});
     EXPECT_EQ(result.exitCode, 0) << result.log.toStdString();
     EXPECT_TRUE(result.log.contains(QLatin1String("remove game 12 end")));
-    EXPECT_TRUE(result.log.contains(QLatin1String("remove game 13 end")));
-    EXPECT_LT(result.log.indexOf(QLatin1String("remove game 13 end")),
-              result.log.indexOf(QLatin1String("all games removed")));
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("games/SampleQuest"))));
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("games/13/keep"))));
-    EXPECT_FALSE(QFileInfo::exists(listFolder(13)));
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(listFolder(13)).absolutePath() + QStringLiteral("/v")));
+    EXPECT_TRUE(result.log.contains(QLatin1String("remove game 201 end")));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("games/201"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("games/12/keep"))));
+    EXPECT_EQ(content(beside), "keep\n");
+    EXPECT_FALSE(QFileInfo::exists(listFolder(12)));
+    EXPECT_EQ(server.requestsTo("/app/v1/file_distribution/download_app").size(), 1);
 }
 
 TEST_F(RemoveGamesTest, AFailedReplyDeletesNothingItDidNotList)
