@@ -1,5 +1,6 @@
 // The silent self-update end to end against the local platform server: ranged download, checks,
 // unpacking into the version folder, the restart hand-over and the post-update program.
+#include "EnvironmentOverride.h"
 #include "MetaTypes.h"
 #include "MiscModel.h"
 #include "RepositoryModel.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,10 +53,12 @@ protected:
         int size = 0;
         std::string md5;
     };
-    Package makePackage(const QString &name, int fillerBytes, QJsonArray extra = {}, bool broken = false)
+    // `program` is the post-update program the package carries.
+    Package makePackage(const QString &name, int fillerBytes, QJsonArray extra = {}, bool broken = false,
+                        const QString &program = QStringLiteral(ZG_POSTHOOK))
     {
         QJsonArray entries = {
-            QJsonObject{{"path", kHook}, {"source", QStringLiteral(ZG_POSTHOOK)}, {"mode", 0755}},
+            QJsonObject{{"path", kHook}, {"source", program}, {"mode", 0755}},
             QJsonObject{{"path", "filler.bin"}, {"text", QString(fillerBytes, QLatin1Char('f'))},
                         {"stored", true}},
         };
@@ -176,6 +180,41 @@ TEST_F(SilentUpgradeTest, PreparesTheNewVersionAndHandsOverOnRestart)
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(lines, (QStringList{QDir(installed).canonicalPath(), "--mode", "replace",
                                   "--from=" + kRunning}));
+}
+
+TEST_F(SilentUpgradeTest, TheRealPostUpdateProgramRemovesTheGamesAfterTheHandOver)
+{
+    const QString install = path(QStringLiteral("games/SampleQuest"));
+    for (const char *file : {"bin/SampleQuest", "data/world.pak", "data/music.pak", "old/legacy.pak"})
+        writeFile(QStringLiteral("games/SampleQuest/") + QLatin1String(file), "x");
+    repository->setVersionCode(12, QStringLiteral("2.0.0"));
+    repository->setInstallPath(12, install);
+    ASSERT_TRUE(repository->sync());
+    const QString name = QStringLiteral("ZorvaGamesInstaller-%1.zip").arg(kLatest);
+    const Package package = makePackage(name, 16, {}, false, QStringLiteral(ZG_POSTUPDATE));
+    CheckUpgradeData info = record(package, name, false);
+    info.hook = {kHook.toStdString() + ".exe", "-u"};
+    ASSERT_EQ(runUpgrade(info), 0);
+
+    // The program reads the store this fixture keeps in its own folder, with the server's hosts.
+    const QString config = path(QStringLiteral("config"));
+    QDir().mkpath(config + QStringLiteral("/ZorvaGames"));
+    ASSERT_TRUE(QFile::copy(ServiceSettings::dataFilePath(),
+                            config + QStringLiteral("/ZorvaGames/environments.json")));
+    const EnvironmentOverride store("XDG_CONFIG_HOME", config);
+    QSignalSpy restart(misc.get(), &MiscModel::sigRestart);
+    emit misc->sigUpgradeAck();
+    ASSERT_TRUE(waitUntil([&] { return !restart.isEmpty(); }));
+    const QString log = qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"))
+                        + QStringLiteral("/ZorvaGames/ZorvaGamesInstaller/logs/ZorvaGamesPostUpdateLog.txt");
+    const auto logText = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(waitUntil([&] { return logText().contains("all games removed"); })) << logText().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(install));
+    EXPECT_TRUE(logText().contains("[rp] remove game 12 succ with file by file"));
+    EXPECT_EQ(server.requestsTo("/app/v1/file_distribution/download_app").size(), 1);
 }
 
 TEST_F(SilentUpgradeTest, FailuresReportTheirCodeAndChangeNothing)
