@@ -67,7 +67,7 @@ void removePatchListEntries(const QString &install, const QString &listPath,
             QString reason;
             const QString target = confinedEntry(folder, line, &reason);
             if (target.isEmpty())
-                log.skipped(line, reason);
+                log.skipped(ListedRemovalLog::List::Patch, line, reason);
             else
                 removeEntry(target);
         }
@@ -94,7 +94,7 @@ void removeVersionListFiles(const QString &install, const QString &listPath,
             const auto target = SafeJoin(QFile::encodeName(folder).toStdString(),
                                          QFile::encodeName(line).toStdString(), &why);
             if (!target) {
-                log.skipped(line, QString::fromStdString(why));
+                log.skipped(ListedRemovalLog::List::Version, line, QString::fromStdString(why));
                 continue;
             }
             if (joined.isEmpty())

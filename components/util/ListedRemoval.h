@@ -26,8 +26,9 @@ public:
 
     virtual ~ListedRemovalLog() = default;
     virtual void line(Line line, const QString &path) = 0;
+    enum class List { Version, Patch };
     // A list entry that names something outside the install folder, with the reason.
-    virtual void skipped(const QString &entry, const QString &reason) = 0;
+    virtual void skipped(List list, const QString &entry, const QString &reason) = 0;
 };
 
 namespace ListedRemoval {

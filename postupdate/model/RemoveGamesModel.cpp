@@ -63,9 +63,10 @@ public:
         }
     }
 
-    void skipped(const QString &entry, const QString &reason) override
+    void skipped(List list, const QString &entry, const QString &reason) override
     {
-        SPDLOG_WARN("[rp] list entry {} of game {} skipped: {}", entry.toStdString(), m_gameId,
+        SPDLOG_WARN("[rp] {} list entry {} of game {} skipped: {}",
+                    list == List::Patch ? "patch" : "version", entry.toStdString(), m_gameId,
                     reason.toStdString());
     }
 

@@ -91,9 +91,10 @@ public:
         }
     }
 
-    void skipped(const QString &entry, const QString &reason) override
+    void skipped(List list, const QString &entry, const QString &reason) override
     {
-        SPDLOG_ERROR("list entry {} of game {} skipped: {}", entry.toStdString(), m_gameId,
+        SPDLOG_ERROR("{} list entry {} of game {} skipped: {}",
+                     list == List::Patch ? "patch" : "file", entry.toStdString(), m_gameId,
                      reason.toStdString());
     }
 
