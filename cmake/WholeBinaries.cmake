@@ -68,6 +68,7 @@ set(ZG_WHOLE_BINARIES
     platformlite_tests
     platformwidgets_tests
     platformxmlrpc_tests
+    postupdate_tests
     qbase_tests
     qbasenet_tests
     request_tests
