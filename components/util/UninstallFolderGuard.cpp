@@ -122,7 +122,7 @@ bool UninstallFolderGuard::mayRemove(const QString &folder, const Protection &pr
     if (isSameOrAncestorFolder(folder, QDir::homePath()))
         return fail(QStringLiteral("is the home folder or holds it"));
     if (isSameOrAncestorFolder(folder, QCoreApplication::applicationDirPath()))
-        return fail(QStringLiteral("is the client's program folder or holds it"));
+        return fail(QStringLiteral("is the running program's folder or holds it"));
     if (isSameFolder(folder, protection.defaultGamePath))
         return fail(QStringLiteral("is the default game path"));
     if (isSameFolder(folder, platform::machineRoot()))
