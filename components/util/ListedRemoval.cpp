@@ -30,8 +30,8 @@ QString confinedEntry(const QString &install, const QString &entry, QString *rea
     if (joined) {
         const std::size_t separator = name.find_last_of("/\\");
         if (separator == std::string::npos
-            || SafeJoinInside(QFile::encodeName(install).toStdString(),
-                              name.substr(0, separator), &why))
+            || SafeJoinInside(QFile::encodeName(install).toStdString(), name.substr(0, separator),
+                              &why))
             return QFile::decodeName(QByteArray::fromStdString(*joined));
     }
     *reason = QString::fromStdString(why);
@@ -51,8 +51,7 @@ void removeEntry(const QString &path)
 
 } // namespace
 
-void removePatchListEntries(const QString &install, const QString &listPath,
-                            ListedRemovalLog &log)
+void removePatchListEntries(const QString &install, const QString &listPath, ListedRemovalLog &log)
 {
     QFile list(listPath);
     if (listPath.isEmpty() || !list.exists() || install.size() < kShortestInstallPath)
@@ -76,8 +75,7 @@ void removePatchListEntries(const QString &install, const QString &listPath,
     list.remove();
 }
 
-void removeVersionListFiles(const QString &install, const QString &listPath,
-                            ListedRemovalLog &log)
+void removeVersionListFiles(const QString &install, const QString &listPath, ListedRemovalLog &log)
 {
     QFile list(listPath);
     if (listPath.isEmpty() || !list.exists() || install.size() < kShortestInstallPath)

@@ -37,15 +37,13 @@ namespace ListedRemoval {
 // removed (a folder with everything in it, a file or link by itself). The list is deleted
 // afterwards. Nothing happens when the list is missing or `install` is shorter than three
 // characters (the list then stays).
-void removePatchListEntries(const QString &install, const QString &listPath,
-                            ListedRemovalLog &log);
+void removePatchListEntries(const QString &install, const QString &listPath, ListedRemovalLog &log);
 
 // The version list at `listPath`: every file below `install` whose path the list names
 // (compared lower-cased) is deleted, then the downloader's ".dlstorage" folder, then every
 // folder left empty, the install folder included. The list is deleted afterwards. Nothing
 // happens when the list is missing or `install` is shorter than three characters.
-void removeVersionListFiles(const QString &install, const QString &listPath,
-                            ListedRemovalLog &log);
+void removeVersionListFiles(const QString &install, const QString &listPath, ListedRemovalLog &log);
 
 // Deletes, below `folder`, every file whose key ("," + lower-cased absolute path + ",") the
 // text `list` holds.

@@ -157,8 +157,8 @@ void RequestImpl::exchange(int method, const std::string &url, const HTTP::Heade
                 response.ok = state.responseCode >= 200 && state.responseCode <= 300;
                 response.parseResp(document);
                 if (!response.ok)
-                    SPDLOG_ERROR("server error {} {} {} {}", url, state.responseCode,
-                                 response.code, response.msg);
+                    SPDLOG_ERROR("server error {} {} {} {}", url, state.responseCode, response.code,
+                                 response.msg);
             } catch (const nlohmann::json::exception &e) {
                 SPDLOG_ERROR("{}", e.what());
                 response.msg = e.what();
@@ -168,10 +168,9 @@ void RequestImpl::exchange(int method, const std::string &url, const HTTP::Heade
     m_completion(m_response);
 }
 
-void LogicRequest::getFileDistributionDownloadApp(int appId, const std::string &targetVersionCode,
-                                                  const std::string &grayscaleTags,
-                                                  const std::string &v2Dlcs,
-                                                  std::function<void(GameDownloadInfoResp)> callback)
+void LogicRequest::getFileDistributionDownloadApp(
+    int appId, const std::string &targetVersionCode, const std::string &grayscaleTags,
+    const std::string &v2Dlcs, std::function<void(GameDownloadInfoResp)> callback)
 {
     RequestImpl::Parameters parameters{{"app_id", std::to_string(appId)}, {"version", "1"}};
     if (!targetVersionCode.empty())

@@ -102,7 +102,8 @@ void writeList(int gameId, const QString &path, const std::vector<std::string> &
 
 QString listFolder(int gameId)
 {
-    return Util::File::writeLocation(Util::File::kGame) + QLatin1Char('/') + QString::number(gameId);
+    return Util::File::writeLocation(Util::File::kGame) + QLatin1Char('/')
+           + QString::number(gameId);
 }
 
 std::shared_ptr<RepositoryModel> repository()
@@ -121,7 +122,8 @@ void RemoveGamesModel::init()
 QString RemoveGamesModel::listPath(int gameId, const QString &version, const QString &suffix)
 {
     const std::string name = QFile::encodeName(version + suffix).toStdString();
-    if (version.isEmpty() || !Util::ValidateName(name) || name.find_first_of("/\\") != std::string::npos)
+    if (version.isEmpty() || !Util::ValidateName(name)
+        || name.find_first_of("/\\") != std::string::npos)
         return {};
     return listFolder(gameId) + QLatin1Char('/') + version + suffix;
 }

@@ -22,7 +22,8 @@ struct Outcome
 class PostUpdateProgramTest : public SandboxHomeTest
 {
 protected:
-    Outcome run(const QStringList &arguments, const QString &program = QStringLiteral(ZG_POSTUPDATE))
+    Outcome run(const QStringList &arguments,
+                const QString &program = QStringLiteral(ZG_POSTUPDATE))
     {
         QProcess process;
         process.setProgram(program);
@@ -219,14 +220,15 @@ TEST_F(RemoveGamesTest, KeptTitlesAndEmulatorGamesSendNothing)
         QList<int> games;
         bool nubo;
     };
-    for (const Case &c : {Case{"37, 92 and 101", {37, 92, 101}, false},
-                          Case{"69", {69}, false}, Case{"an emulator game", {12}, true}}) {
+    for (const Case &c : {Case{"37, 92 and 101", {37, 92, 101}, false}, Case{"69", {69}, false},
+                          Case{"an emulator game", {12}, true}}) {
         SCOPED_TRACE(c.name);
         settings::SettingsStore().remove(QStringLiteral("game"));
         for (const int id : c.games) {
             install(id, QStringLiteral("1.0"), path(QStringLiteral("games/%1").arg(id)));
             writeFile(QStringLiteral("games/%1/file").arg(id), "x");
-            settings::SettingsStore().setValue(QStringLiteral("game/%1/isNuboGame").arg(id), c.nubo);
+            settings::SettingsStore().setValue(QStringLiteral("game/%1/isNuboGame").arg(id),
+                                               c.nubo);
         }
         const Outcome result = run({"-u"});
         EXPECT_EQ(result.exitCode, 0);
@@ -357,8 +359,8 @@ TEST_F(RemoveGamesTest, AFailedReplyDeletesNothingItDidNotList)
         bool filesGone;
     };
     const std::vector<Case> cases = {
-        {"download information answered with an error",
-         "/app/v1/file_distribution/download_app", 500, R"({"code":500,"msg":"down"})", false},
+        {"download information answered with an error", "/app/v1/file_distribution/download_app",
+         500, R"({"code":500,"msg":"down"})", false},
         {"a reply body ok", "/app/v1/file_distribution/download_app", 200, "ok", false},
         {"installed-game record answered with an error", "/app/v1/game_library/app", 500,
          R"({"code":500,"msg":"down"})", true},

@@ -68,7 +68,8 @@ TEST_F(PostUpdateReadsTest, InstalledGamesAreTheGroupsWithAVersion)
     const std::vector<Case> cases = {
         {"only a download version", {{"game/12/DownloadVersionCode", "1.0"}}, {12}},
         {"empty versions with an install path",
-         {{"game/13/InstallPath", "/games/13"}, {"game/13/VersionCode", ""},
+         {{"game/13/InstallPath", "/games/13"},
+          {"game/13/VersionCode", ""},
           {"game/13/UpdateVersionCode", ""}},
          {}},
         {"a non-digit key without game 0", {{"game/abc/x", "1"}, {"game/7/VersionCode", "2"}}, {7}},
@@ -119,8 +120,9 @@ TEST_F(PostUpdateReadsTest, TheCookieCarriesTheSealedOrThePlainTokenAndIsEmptyWi
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         settings::SettingsStore().remove(QStringLiteral("data/token"));
-        store(c.stored.isValid() ? std::vector<std::pair<QString, QVariant>>{{"data/token", c.stored}}
-                                 : std::vector<std::pair<QString, QVariant>>{});
+        store(c.stored.isValid()
+                  ? std::vector<std::pair<QString, QVariant>>{{"data/token", c.stored}}
+                  : std::vector<std::pair<QString, QVariant>>{});
         EXPECT_EQ(AppEnvironment::instance().sessionCookie(), c.cookie);
     }
 }

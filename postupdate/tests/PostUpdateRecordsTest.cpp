@@ -17,8 +17,8 @@ Resp read(const char *data)
 {
     Resp response;
     response.ok = true;
-    response.parseResp(nlohmann::json::parse(std::string(R"({"code":200,"msg":"ok","data":)")
-                                             + data + "}"));
+    response.parseResp(
+        nlohmann::json::parse(std::string(R"({"code":200,"msg":"ok","data":)") + data + "}"));
     return response;
 }
 
@@ -32,7 +32,9 @@ TEST(PostUpdateRecordsTest, TheDownloadInformationFollowsTheReadingRule)
     };
     const std::vector<Case> cases = {
         {"validate mode null", R"({"protection_files_validate_mode":null})",
-         [](const auto &d) { EXPECT_EQ(d.protection_files_validate_mode, 1); }},
+         [](const auto &d) {
+             EXPECT_EQ(d.protection_files_validate_mode, 1);
+         }},
         {"validate mode absent", R"({"app_id":4})",
          [](const auto &d) {
              EXPECT_EQ(d.protection_files_validate_mode, 1);
@@ -43,11 +45,22 @@ TEST(PostUpdateRecordsTest, TheDownloadInformationFollowsTheReadingRule)
              EXPECT_EQ(d.app_id, 0);
              EXPECT_EQ(d.protection_files_validate_mode, 1);
          }},
-        {"data as a text", R"("x")", [](const auto &d) { EXPECT_EQ(d.app_id, 0); }},
-        {"app id true", R"({"app_id":true})", [](const auto &d) { EXPECT_EQ(d.app_id, 1); }},
-        {"app id 3.9", R"({"app_id":3.9})", [](const auto &d) { EXPECT_EQ(d.app_id, 3); }},
+        {"data as a text", R"("x")",
+         [](const auto &d) {
+             EXPECT_EQ(d.app_id, 0);
+         }},
+        {"app id true", R"({"app_id":true})",
+         [](const auto &d) {
+             EXPECT_EQ(d.app_id, 1);
+         }},
+        {"app id 3.9", R"({"app_id":3.9})",
+         [](const auto &d) {
+             EXPECT_EQ(d.app_id, 3);
+         }},
         {"app id above 32 bits", R"({"app_id":4294967301})",
-         [](const auto &d) { EXPECT_EQ(d.app_id, 5); }},
+         [](const auto &d) {
+             EXPECT_EQ(d.app_id, 5);
+         }},
         {"boolean size limit keeps the earlier fields",
          R"({"app_id":7,"sub_title":"s","no_verify_md5_file_size_gt":true})",
          [](const auto &d) {
@@ -65,8 +78,7 @@ TEST(PostUpdateRecordsTest, TheDownloadInformationFollowsTheReadingRule)
              EXPECT_EQ(d.sub_title, "");
              EXPECT_EQ(d.protection_files_validate_mode, 1);
          }},
-        {"a file that is no object",
-         R"({"main_content":{"files":[{"path":"a"},5]}})",
+        {"a file that is no object", R"({"main_content":{"files":[{"path":"a"},5]}})",
          [](const auto &d) {
              ASSERT_EQ(d.main_content.files.size(), 2u);
              EXPECT_EQ(d.main_content.files[0].path, "a");
@@ -74,7 +86,9 @@ TEST(PostUpdateRecordsTest, TheDownloadInformationFollowsTheReadingRule)
          }},
         {"the compatibility flag inside its object",
          R"({"main_content":{"download_mode_data":{"is_downloader_compatible":true}}})",
-         [](const auto &d) { EXPECT_TRUE(d.main_content.is_downloader_compatible); }},
+         [](const auto &d) {
+             EXPECT_TRUE(d.main_content.is_downloader_compatible);
+         }},
         {"a key in other letter case", R"({"App_Id":9,"SUB_TITLE":"x"})",
          [](const auto &d) {
              EXPECT_EQ(d.app_id, 0);
@@ -163,7 +177,8 @@ TEST(PostUpdateRecordsTest, ATypeErrorNamesTheTypesAndEndsTheReadingOnly)
         from_json(nlohmann::json::parse(R"({"menu_items":{}})"), app);
         FAIL() << "no type error";
     } catch (const nlohmann::json::type_error &e) {
-        EXPECT_NE(std::string(e.what()).find("type must be array, but is object"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("type must be array, but is object"),
+                  std::string::npos)
             << e.what();
     }
 }

@@ -32,7 +32,8 @@ protected:
         ASSERT_TRUE(server.start()) << server.errorString().toStdString();
         server.writeServiceSettings();
         postupdate::AppEnvironment::reload();
-        models = std::make_unique<ModelProvider>(&postupdate::KivPostUpdateApplication::createModel);
+        models
+            = std::make_unique<ModelProvider>(&postupdate::KivPostUpdateApplication::createModel);
     }
 
     std::string url(const char *path) const { return server.httpsUrl(path).toStdString(); }

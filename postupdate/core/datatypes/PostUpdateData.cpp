@@ -128,7 +128,8 @@ void from_json(const nlohmann::json &json, AppInfo &record)
     v("main_activity", record.main_activity);
     v("sub_title", record.sub_title);
     v("activities_and_news_webview", record.activities_and_news_webview);
-    v("activities_and_news_webview_display_style", record.activities_and_news_webview_display_style);
+    v("activities_and_news_webview_display_style",
+      record.activities_and_news_webview_display_style);
     v("banners_display_style", record.banners_display_style);
     v("banners", record.banners);
     v("activities_and_news", record.activities_and_news);
