@@ -10,6 +10,11 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
+#include "LauncherConfig.h"
+#include "LauncherMgr.h"
+#include "ProcessLayer.h"
+#include "DialogBase.h"
+#include "ControlStyle.h"
 
 #include <QImage>
 #include <QLabel>
@@ -201,4 +206,94 @@ TEST_F(T8StateWidgetTest, PicturesOfTheButtonInEveryDisplayCode)
     QCoreApplication::processEvents();
     EXPECT_TRUE(shot(widget.get(), QStringLiteral("state-button-10-qrcode")));
     EXPECT_NE(start, disabled) << "the disabled start looks different";
+}
+
+namespace {
+
+// The real processes, and one more that runs the title's game of an edition.
+class TitleGameRunning : public platform::LinuxProcessLayer
+{
+public:
+    static constexpr quint32 kPid = 0x7ffffff0; // above any real process id
+
+    std::optional<QList<platform::ProcessEntry>> snapshot(int *error) const override
+    {
+        auto entries = LinuxProcessLayer::snapshot(error);
+        if (entries)
+            entries->append(entry());
+        return entries;
+    }
+    std::optional<platform::ProcessEntry> process(quint32 pid) const override
+    {
+        return pid == kPid ? std::optional(entry()) : LinuxProcessLayer::process(pid);
+    }
+
+private:
+    static platform::ProcessEntry entry()
+    {
+        platform::ProcessEntry game;
+        game.pid = kPid;
+        game.parentPid = 1;
+        game.exeName = QStringLiteral("tarnfell.exe");
+        game.imagePath = QStringLiteral("/games/t8/Client/tarnfell.exe");
+        game.uid = -1;
+        return game;
+    }
+};
+
+} // namespace
+
+TEST_F(T8StateWidgetTest, AStartWaitsWhileTheOtherEditionThatSharesItsGameRuns)
+{
+    platform::ProcessLayer::setInstance(std::make_shared<TitleGameRunning>());
+    const struct
+    {
+        int running;
+        int clicked;
+        bool blocked;
+    } rows[] = {{0, 1, true}, {0, 2, true}, {0, 3, true},
+                {3, 0, true}, {1, 0, false}, {2, 0, false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.running << " runs, " << row.clicked << " clicked");
+        config(row.running)->setGamePid(TitleGameRunning::kPid);
+        auto widget = makeStateWidget(row.clicked);
+        pipelineButton(row.clicked, 2);
+        QSignalSpy checks(games().get(), &MyGamesModel::sigGameRelateCheck);
+        QSignalSpy clicked(widget.get(), &T8GameStateWidget::clicked);
+        widget->button()->click();
+        EXPECT_EQ(checks.count(), row.blocked ? 0 : 1);
+        EXPECT_EQ(clicked.count(), row.blocked ? 0 : 1);
+        EXPECT_EQ(openDialogWithText(kivTr("game-tarnfell-is-running-tip")) != nullptr,
+                  row.blocked);
+        for (TextDialogBase *dialog : openTextDialogs())
+            dialog->reject();
+        config(row.running)->setGamePid(0);
+        advanceSeconds(3);
+    }
+    platform::ProcessLayer::setInstance(nullptr);
+}
+
+TEST_F(T8StateWidgetTest, ABusyEditionStopsEveryOtherClickBeforeTheViewModel)
+{
+    auto widget = makeStateWidget(2);
+    ASSERT_EQ(widget->state(), State::GameStateDownload);
+    QSignalSpy platformChecks(games().get(), &MyGamesModel::sigCheckPlatformUpdate);
+    QSignalSpy clicked(widget.get(), &T8GameStateWidget::clicked);
+    for (const int busy : {0, 1, 3}) {
+        SCOPED_TRACE(busy);
+        LauncherMgr::instanceOf(busy)->downloadAction = 6; // verifying
+        widget->button()->click();
+        LauncherMgr::instanceOf(busy)->downloadAction = 2;
+        EXPECT_EQ(platformChecks.count(), 0);
+        EXPECT_EQ(clicked.count(), 0);
+        TextDialogBase *tip = openDialogWithText(kivTr("game-tarnfell-is-downloading-tip"));
+        ASSERT_NE(tip, nullptr);
+        tip->reject();
+    }
+    // Its own edition's work is no other edition's.
+    LauncherMgr::instanceOf(2)->downloadAction = 6;
+    widget->button()->click();
+    LauncherMgr::instanceOf(2)->downloadAction = 2;
+    EXPECT_EQ(platformChecks.count(), 1);
+    EXPECT_EQ(clicked.count(), 1);
 }
