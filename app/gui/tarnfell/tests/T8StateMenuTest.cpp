@@ -8,8 +8,8 @@
 #include "ControlStyle.h"
 #include "DialogBase.h"
 #include "IpcModel.h"
+#include "AddedProcesses.h"
 #include "FileNames.h"
-#include "ProcessLayer.h"
 #include "DevServer.h"
 #include "GameStateModel.h"
 #include "K204Model.h"
@@ -31,7 +31,6 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
-#include <QMutex>
 #include <QSet>
 #include <QThread>
 #include <QSignalSpy>
@@ -381,101 +380,6 @@ TEST_F(T8StateMenuTest, TheNewGameTipClaimsTheTwoEditionOrReleasesTheChannel)
 
 namespace {
 
-// Three runs of a program named like the platform's extractor: the platform's own (beside the
-// client), a same-named program elsewhere, and another user's copy of the platform's. The real
-// processes are listed too; only the three can be ended, and the layer records which were.
-class Extractors : public platform::LinuxProcessLayer
-{
-public:
-    static constexpr quint32 kOwn = 0x7ffffff1;
-    static constexpr quint32 kElsewhere = 0x7ffffff2;
-    static constexpr quint32 kOtherUser = 0x7ffffff3;
-
-    explicit Extractors(const QString &elsewhere)
-    {
-        const QString own = QDir(QCoreApplication::applicationDirPath())
-                                .filePath(platform::programFileName(QStringLiteral("sfx.exe")));
-        const qint64 user = ::getuid();
-        m_entries = {entry(kOwn, own, user), entry(kElsewhere, elsewhere, user),
-                     entry(kOtherUser, own, user + 1)};
-    }
-
-    std::optional<QList<platform::ProcessEntry>> snapshot(int *error) const override
-    {
-        auto entries = LinuxProcessLayer::snapshot(error);
-        if (entries)
-            *entries << m_entries;
-        return entries;
-    }
-    std::optional<platform::ProcessEntry> process(quint32 pid) const override
-    {
-        for (const platform::ProcessEntry &entry : m_entries)
-            if (entry.pid == pid)
-                return ended().contains(pid) ? std::nullopt : std::optional(entry);
-        return LinuxProcessLayer::process(pid);
-    }
-    std::unique_ptr<platform::ProcessHandle> open(quint32 pid, int *error) const override
-    {
-        if (pid < kOwn || pid > kOtherUser)
-            return LinuxProcessLayer::open(pid, error);
-        return std::make_unique<Handle>(pid, m_ended);
-    }
-    std::unique_ptr<platform::ProcessHandle> open(const platform::ProcessEntry &entry,
-                                                  int *error) const override
-    {
-        return open(entry.pid, error);
-    }
-
-    QSet<quint32> ended() const
-    {
-        QMutexLocker locker(&m_ended->lock);
-        return m_ended->pids;
-    }
-
-private:
-    struct Ended
-    {
-        QMutex lock;
-        QSet<quint32> pids;
-    };
-    class Handle : public platform::ProcessHandle
-    {
-    public:
-        Handle(quint32 pid, std::shared_ptr<Ended> ended) : m_pid(pid), m_ended(std::move(ended)) {}
-        bool wait(int) override { return done(); }
-        bool sendSignal(int) override
-        {
-            QMutexLocker locker(&m_ended->lock);
-            m_ended->pids.insert(m_pid);
-            return true;
-        }
-        quint32 exitCode() override { return done() ? 0 : platform::kStillActive; }
-
-    private:
-        bool done() const
-        {
-            QMutexLocker locker(&m_ended->lock);
-            return m_ended->pids.contains(m_pid);
-        }
-        quint32 m_pid;
-        std::shared_ptr<Ended> m_ended;
-    };
-
-    static platform::ProcessEntry entry(quint32 pid, const QString &image, qint64 uid)
-    {
-        platform::ProcessEntry process;
-        process.pid = pid;
-        process.parentPid = 1;
-        process.exeName = QFileInfo(image).fileName();
-        process.imagePath = image;
-        process.uid = uid;
-        return process;
-    }
-
-    QList<platform::ProcessEntry> m_entries;
-    std::shared_ptr<Ended> m_ended = std::make_shared<Ended>();
-};
-
 // The edition's pipeline manager on a thread of its own while it lives, as in the client; back on
 // this thread afterwards.
 class ManagerOnItsThread
@@ -509,8 +413,18 @@ private:
 TEST_F(T8StateMenuTest, TheSwitchToTheNewVersionEndsTheTitleAndOnlyThePlatformsOwnExtractor)
 {
     install(0, false); // an old install: no cloud file system
-    auto processes = std::make_shared<Extractors>(
-        sandbox.filePath(platform::programFileName(QStringLiteral("Tools/sfx.exe"))));
+    // Three runs of a program named like the platform's extractor: the platform's own (beside
+    // the client), a same-named program elsewhere, and another user's run of the platform's.
+    const QString own = QDir(QCoreApplication::applicationDirPath())
+                            .filePath(platform::programFileName(QStringLiteral("sfx.exe")));
+    const qint64 user = ::getuid();
+    constexpr quint32 kOwn = AddedProcesses::kFirstPid;
+    auto processes = std::make_shared<AddedProcesses>(QList<platform::ProcessEntry>{
+        AddedProcesses::entry(kOwn, own, user),
+        AddedProcesses::entry(
+            kOwn + 1, sandbox.filePath(platform::programFileName(QStringLiteral("Tools/sfx.exe"))),
+            user),
+        AddedProcesses::entry(kOwn + 2, own, user + 1)});
     platform::ProcessLayer::setInstance(processes);
     // The pipeline's manager on a thread of its own, as in the client.
     ManagerOnItsThread managerThread(0);
@@ -542,7 +456,7 @@ TEST_F(T8StateMenuTest, TheSwitchToTheNewVersionEndsTheTitleAndOnlyThePlatformsO
     platform::ProcessLayer::setInstance(nullptr);
     EXPECT_TRUE(title(0)->isSwitchVersionPending());
     EXPECT_EQ(stoppedOn, &managerThread.thread) << "the title is ended on the manager's thread";
-    EXPECT_EQ(processes->ended(), QSet<quint32>{Extractors::kOwn});
+    EXPECT_EQ(processes->ended(), QSet<quint32>{kOwn});
     EXPECT_TRUE(uninstalling.contains(28)) << "then the old version is uninstalled";
 }
 

@@ -12,7 +12,7 @@
 #include "RepositoryModel.h"
 #include "LauncherConfig.h"
 #include "LauncherMgr.h"
-#include "ProcessLayer.h"
+#include "AddedProcesses.h"
 #include "DialogBase.h"
 #include "ControlStyle.h"
 
@@ -208,44 +208,13 @@ TEST_F(T8StateWidgetTest, PicturesOfTheButtonInEveryDisplayCode)
     EXPECT_NE(start, disabled) << "the disabled start looks different";
 }
 
-namespace {
-
-// The real processes, and one more that runs the title's game of an edition.
-class TitleGameRunning : public platform::LinuxProcessLayer
-{
-public:
-    static constexpr quint32 kPid = 0x7ffffff0; // above any real process id
-
-    std::optional<QList<platform::ProcessEntry>> snapshot(int *error) const override
-    {
-        auto entries = LinuxProcessLayer::snapshot(error);
-        if (entries)
-            entries->append(entry());
-        return entries;
-    }
-    std::optional<platform::ProcessEntry> process(quint32 pid) const override
-    {
-        return pid == kPid ? std::optional(entry()) : LinuxProcessLayer::process(pid);
-    }
-
-private:
-    static platform::ProcessEntry entry()
-    {
-        platform::ProcessEntry game;
-        game.pid = kPid;
-        game.parentPid = 1;
-        game.exeName = QStringLiteral("tarnfell.exe");
-        game.imagePath = QStringLiteral("/games/t8/Client/tarnfell.exe");
-        game.uid = -1;
-        return game;
-    }
-};
-
-} // namespace
-
 TEST_F(T8StateWidgetTest, AStartWaitsWhileTheOtherEditionThatSharesItsGameRuns)
 {
-    platform::ProcessLayer::setInstance(std::make_shared<TitleGameRunning>());
+    // One more process than the machine's: the title's game.
+    constexpr quint32 kGame = AddedProcesses::kFirstPid;
+    platform::ProcessLayer::setInstance(
+        std::make_shared<AddedProcesses>(QList<platform::ProcessEntry>{AddedProcesses::entry(
+            kGame, QStringLiteral("/games/t8/Client/Binaries/Win64/tarnfell.exe"), -1)}));
     const struct
     {
         int running;
@@ -255,7 +224,7 @@ TEST_F(T8StateWidgetTest, AStartWaitsWhileTheOtherEditionThatSharesItsGameRuns)
                 {3, 0, true}, {1, 0, false}, {2, 0, false}};
     for (const auto &row : rows) {
         SCOPED_TRACE(testing::Message() << row.running << " runs, " << row.clicked << " clicked");
-        config(row.running)->setGamePid(TitleGameRunning::kPid);
+        config(row.running)->setGamePid(kGame);
         auto widget = makeStateWidget(row.clicked);
         pipelineButton(row.clicked, 2);
         QSignalSpy checks(games().get(), &MyGamesModel::sigGameRelateCheck);
