@@ -165,29 +165,31 @@ def image_size(path):
 
 def background_clip(cache):
     """The background clip's bytes, made once into the folder `cache` (renamed into place, so
-    that servers started together never read a part-written file); None without ffmpeg or when
-    it fails."""
+    that servers started together never read a part-written file; readable by every user of the
+    build tree); None without ffmpeg, or when the clip cannot be made or read."""
     if not cache:
         return None
     path = os.path.join(cache, CLIP_NAME)
-    if not os.path.isfile(path):
-        program = shutil.which("ffmpeg")
-        if program is None:
-            return None
-        os.makedirs(cache, exist_ok=True)
-        handle, part = tempfile.mkstemp(suffix=".mp4", dir=cache)
-        os.close(handle)
-        try:
-            subprocess.run([program, "-v", "error", "-y"] + CLIP_ARGUMENTS + [part], check=True,
-                           stdin=subprocess.DEVNULL, timeout=120)
-            os.replace(part, path)
-        except (OSError, subprocess.SubprocessError):
-            return None
-        finally:
-            if os.path.exists(part):
-                os.remove(part)
-    with open(path, "rb") as f:
-        return f.read()
+    try:
+        if not os.path.isfile(path):
+            program = shutil.which("ffmpeg")
+            if program is None:
+                return None
+            os.makedirs(cache, exist_ok=True)
+            handle, part = tempfile.mkstemp(suffix=".mp4", dir=cache)
+            os.close(handle)
+            try:
+                subprocess.run([program, "-v", "error", "-y"] + CLIP_ARGUMENTS + [part],
+                               check=True, stdin=subprocess.DEVNULL, timeout=120)
+                os.chmod(part, 0o644)
+                os.replace(part, path)
+            finally:
+                if os.path.exists(part):
+                    os.remove(part)
+        with open(path, "rb") as f:
+            return f.read()
+    except (OSError, subprocess.SubprocessError):
+        return None
 
 
 class StaticFiles:
