@@ -106,7 +106,11 @@ protected:
         }
         QMetaObject::invokeMethod(
             titleWorker, [worker = titleWorker] { delete worker; }, Qt::BlockingQueuedConnection);
-        LauncherConfig::instanceOf(kEdition)->stopGameProcess();
+        // A title client that a failed case left running ends with it.
+        LauncherConfig *config = LauncherConfig::instanceOf(kEdition);
+        config->stopGameProcess();
+        if (!config->getGameExePath().isEmpty())
+            Util::killProcessesOfExecutable(config->getGameExePath(), 1000, 0, true, true);
         page.reset();
         Installed<LauncherAppHost>::set(nullptr);
         MyGamesModel::setInstallPathQuestion({});
