@@ -106,6 +106,9 @@ def parse_args(argv):
     parser.add_argument("--source", action="append", default=[], metavar="NAME=PATH",
                         help="a file whose bytes catalogue and generated files named NAME take, "
                              "e.g. a built test program (repeatable)")
+    parser.add_argument("--clip-cache", default=None,
+                        help="the folder that keeps the background clip made with ffmpeg "
+                             "(default: clips in the state folder)")
     parser.add_argument("--offer-update", action="store_true",
                         help="the start-up configuration offers the published update package as "
                              "a forced update of the client")
@@ -164,6 +167,8 @@ def main(argv):
 
     devserver = server.DevServer(paths, settings, named_sources(args.source))
     devserver.offer_update = args.offer_update
+    if args.clip_cache:
+        devserver.clip_cache = os.path.abspath(args.clip_cache)
     devserver.commands["decipher"] = decipher_command(settings)
     for role in args.roles.split(","):
         importlib.import_module("roles." + role).register(devserver)

@@ -574,6 +574,7 @@ class DevServer:
         self.update_key = updatekey.UpdateKey(cert_paths.state_dir)
         self.offer_update = False  # the start-up configuration offers the update package
         self.sources = dict(sources or {})  # name -> file whose bytes content may take
+        self.clip_cache = os.path.join(cert_paths.state_dir, "clips")  # the background clip's
         self.router = Router()
         self.requests = RequestLog()
         self.scripts = Scripts()

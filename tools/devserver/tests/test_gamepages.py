@@ -8,7 +8,9 @@ import os
 import re
 import socket
 import ssl
+import subprocess
 import sys
+import tempfile
 import unittest
 import urllib.parse
 
@@ -365,6 +367,31 @@ class TitleSiteTest(EntryReading, ServerTestCase):
                     status, _, body = self.server.call("GET", path_of(entry[key]))
                     self.assertEqual(status, 200, key)
                     self.assertTrue(body, key)
+
+    def test_every_address_under_movies_gets_the_six_second_clip_made_with_ffmpeg(self):
+        clips = set()
+        for app_id in (28, 46, 62, 64):
+            video = path_of(self.entry(app_id)["background_video"])
+            self.assertTrue(video.startswith("/static/movies/"), video)
+            status, headers, body = self.server.call("GET", video)
+            self.assertEqual((status, headers["Content-Type"]), (200, "video/mp4"), video)
+            clips.add(body)
+        status, _, renamed = self.server.call("GET", "/static/movies/a-name-of-the-test.mp4")
+        self.assertEqual(status, 200)
+        clips.add(renamed)
+        self.assertEqual(len(clips), 1, "one clip under every name")
+        self.assertEqual(self.server.call("GET", "/static/movies/notes.txt")[0], 404)
+        with tempfile.NamedTemporaryFile(suffix=".mp4") as f:
+            f.write(renamed)
+            f.flush()
+            probe = json.loads(subprocess.run(
+                ["ffprobe", "-v", "error", "-show_streams", "-show_format", "-of", "json", f.name],
+                check=True, capture_output=True).stdout)
+        video = probe["streams"][0]
+        self.assertEqual((video["codec_name"], video["width"], video["height"]),
+                         ("h264", 640, 360))
+        self.assertEqual(video["avg_frame_rate"], "25/1")
+        self.assertAlmostEqual(float(probe["format"]["duration"]), 6.0, places=1)
 
     def test_each_page_has_its_own_heading_and_colour_and_is_logged(self):
         pages = ("/client/gl/news/", "/client/gl/news/gonglue2.html", "/client/zx/news/",

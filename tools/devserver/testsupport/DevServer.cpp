@@ -186,7 +186,9 @@ bool DevServer::launch(const QStringList &extraArguments, int httpsPort, int pin
                           QStringLiteral("--source"),
                           QStringLiteral("posthook=" ZG_POSTHOOK),
                           QStringLiteral("--source"),
-                          QStringLiteral("ruvo-api=" ZG_RUVO_API)};
+                          QStringLiteral("ruvo-api=" ZG_RUVO_API),
+                          QStringLiteral("--clip-cache"),
+                          QStringLiteral(ZG_DEVSERVER_CLIP_CACHE)};
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments + extraArguments);
     if (!m_process.waitForStarted()) {
         m_error = QStringLiteral("cannot start the devserver: ") + m_process.errorString();

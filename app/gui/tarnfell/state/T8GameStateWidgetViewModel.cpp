@@ -399,8 +399,9 @@ void T8GameStateWidgetViewModel::onCheckCrossDeviceLoginAck(int gameId)
         return;
     if (!isCrossDeviceCheckGame(gameId)
         && model<FriendListModel>()->needCrossDeviceLoginCheck(gameId)) {
-        KivMultiLoginWarningDialog warning(1);
-        if (warning.exec() != QDialog::Accepted)
+        // The warning deletes itself when its loop ends: never one on the stack.
+        auto *warning = new KivMultiLoginWarningDialog(1);
+        if (warning->exec() != QDialog::Accepted)
             return;
     }
     continueStart();

@@ -12,6 +12,14 @@
 
 #include "DialogBase.h"
 #include "IpcModel.h"
+#include "SaveShot.h"
+#include "menu/KivMenu.h"
+#include "DevServer.h"
+#include "KivToast.h"
+#include "ModelSources.h"
+#include "PurchaseDialog.h"
+#include "SettingsStore.h"
+#include "T8GameWidgetViewModel.h"
 #include "K204Model.h"
 #include "KivPathSelectionDialog.h"
 #include "LauncherConfig.h"
@@ -19,15 +27,20 @@
 #include "ModalAnswers.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "MyGamesTypes.h"
 #include "RepositoryModel.h"
 #include "T8GeneralDialog.h"
 #include "svgbutton/KivButtons.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include <optional>
 
 class T8PageTest : public T8StateTest
 {
@@ -333,17 +346,178 @@ TEST_F(T8PageTest, AChosenFolderClicksTheStateButtonAndTheButtonsClickHidesTheBo
 
 TEST_F(T8PageTest, PicturesOfThePagesOfTheMainAndPtrEditions)
 {
+    emit games()->sigSwitchScene(ui::SceneTypeGame);
     for (const int edition : {0, 1}) {
         SCOPED_TRACE(edition);
         const int gameId = LauncherConfig::gameIdForEdition(edition);
-        // Over the background's picture (the clips have their own tests).
-        ASSERT_TRUE(fetchVariant(gameId, {{"background_video", ""}}));
+        // Over the background clip that the server made with ffmpeg.
+        ASSERT_TRUE(fetchGame(gameId));
+        ASSERT_TRUE(catalogueEntry(gameId).value("background_video").toString().contains(
+            "/static/movies/"));
+        repository()->setLastGameId(gameId);
         auto page = makePage(edition);
-        emit games()->sigUpdate(gameId);
         const auto *background = page->findChild<T8BackgroundWidget *>();
         ASSERT_NE(background, nullptr);
+        QSignalSpy played(background, &T8BackgroundWidget::sigBgVideoPlayed);
+        emit games()->sigUpdate(gameId);
+        ASSERT_TRUE(until([&] { return !played.isEmpty() && played.last().at(0).toBool(); }));
         ASSERT_TRUE(until([&] { return !background->currentImage().isNull(); }));
         QCoreApplication::processEvents();
         EXPECT_TRUE(shot(page.get(), QStringLiteral("page-edition-%1").arg(edition)));
     }
+}
+
+TEST_F(T8PageTest, TheOwnershipAnswerReleasesClaimsOrOffersThePurchase)
+{
+    startWebEngine(); // the purchase float is a web page
+    ModelSources sources; // the session's token on the store's requests
+    signIn();
+    auto page = makePage(1);
+    T8GameWidgetViewModel *viewModel = page->viewModel();
+    QSignalSpy releases(games().get(), &MyGamesModel::sigReleaseChannel);
+    const qint64 now = nowMs / 1000;
+    const QJsonObject inside{{"begin_time", now - 100}, {"end_time", now + 100}};
+    enum Outcome { Release, Toast, Purchase, Nothing };
+    const struct
+    {
+        const char *name;
+        QJsonObject goods;
+        Outcome outcome;
+        const char *claim; // the route of the claim, if one is made
+    } rows[] = {
+        {"owned", {{"is_owned", true}}, Release, nullptr},
+        {"with a free trial", {{"is_owned", false}, {"has_free_trial", 1}}, Release, nullptr},
+        {"free, gained", {{"is_owned", false}, {"is_free", 1}, {"gain_code", 200}}, Release,
+         "free_gain"},
+        {"free, gained before", {{"is_owned", false}, {"is_free", 1}, {"gain_code", 4002}},
+         Release, "free_gain"},
+        {"free, refused 5001", {{"is_owned", false}, {"is_free", 1}, {"gain_code", 5001}}, Toast,
+         "free_gain"},
+        {"free, refused 5002", {{"is_owned", false}, {"is_free", 1}, {"gain_code", 5002}}, Toast,
+         "free_gain"},
+        {"free, refused 5003", {{"is_owned", false}, {"is_free", 1}, {"gain_code", 5003}}, Nothing,
+         "free_gain"},
+        {"before the trial",
+         {{"is_owned", false},
+          {"free_trial", QJsonObject{{"begin_time", now + 1}, {"end_time", now + 100}}}},
+         Purchase, nullptr},
+        {"at the trial's end",
+         {{"is_owned", false},
+          {"free_trial", QJsonObject{{"begin_time", now - 100}, {"end_time", now}}}},
+         Purchase, nullptr},
+        {"in the trial", {{"is_owned", false}, {"free_trial", inside}, {"trial_code", 200}},
+         Release, "free_trial"},
+        {"in the trial, refused 5003",
+         {{"is_owned", false}, {"free_trial", inside}, {"trial_code", 5003}}, Toast, "free_trial"},
+        {"in the trial, refused 5004",
+         {{"is_owned", false}, {"free_trial", inside}, {"trial_code", 5004}}, Toast, "free_trial"},
+        {"in the trial, refused 5001",
+         {{"is_owned", false}, {"free_trial", inside}, {"trial_code", 5001}}, Nothing,
+         "free_trial"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        // A single-game channel package, not yet released.
+        settings::SettingsStore().remove(QStringLiteral("setting/channel/release"));
+        setting(QStringLiteral("setting/homeEnum"), 0);
+        ASSERT_FALSE(repository()->isChannelReleased());
+        releases.clear();
+        KivToast::instance()->dialog()->hide();
+        if (viewModel->purchaseDialog())
+            viewModel->purchaseDialog()->hide();
+        QJsonObject command = row.goods;
+        command.insert("cmd", "webapi.goods");
+        command.insert("app_id", 46);
+        command.insert("msg", QString::fromLatin1(row.name));
+        server->command(command);
+        server->clear();
+
+        emit games()->sigCheckOwnerShip();
+        switch (row.outcome) {
+        case Release:
+            ASSERT_TRUE(until([&] { return releases.count() == 1; }));
+            EXPECT_TRUE(repository()->isChannelReleased());
+            break;
+        case Toast:
+            ASSERT_TRUE(until([] { return KivToast::instance()->dialog()->isVisible(); }));
+            EXPECT_EQ(KivToast::instance()->dialog()->textLabel()->text(),
+                      QString::fromLatin1(row.name));
+            break;
+        case Purchase:
+            ASSERT_TRUE(until([&] {
+                return viewModel->purchaseDialog() && viewModel->purchaseDialog()->isVisible();
+            }));
+            break;
+        case Nothing:
+            break;
+        }
+        if (row.claim) {
+            const QByteArray route = QByteArray("/app/v1/game_store/app_content_goods/") + row.claim;
+            ASSERT_TRUE(until([&] { return !server->requestsTo(route).isEmpty(); }));
+        }
+        roundTrip();
+        EXPECT_EQ(releases.count(), row.outcome == Release ? 1 : 0);
+        if (row.outcome != Toast) {
+            EXPECT_FALSE(KivToast::instance()->dialog()->isVisible());
+        }
+    }
+}
+
+TEST_F(T8PageTest, PicturesOfTheFailureDialogsThePathBoxAndTheStartStatesMenu)
+{
+    // The failure dialogs of the main edition.
+    auto page = makePage(0);
+    for (const int code : {0, 1, 2, 3, 4, 10, 11}) {
+        SCOPED_TRACE(code);
+        emit title(0)->sigFailCode(code);
+        ASSERT_TRUE(until([&] { return generalDialogs(code).size() == 1; }));
+        T8GeneralDialog *dialog = generalDialogs(code).first();
+        EXPECT_TRUE(saveShot(dialog, QStringLiteral("failure-code-%1").arg(code)));
+        dialog->reject();
+        ASSERT_TRUE(until([&] { return generalDialogs(code).isEmpty(); }));
+    }
+    emit title(0)->sigFailMsg(13, QStringLiteral("下载失败，请重试"));
+    ASSERT_TRUE(until([] { return generalDialogs(13).size() == 1; }));
+    EXPECT_TRUE(saveShot(generalDialogs(13).first(), QStringLiteral("failure-message-13")));
+    generalDialogs(13).first()->reject();
+
+    // The path box of a channel package before its first install.
+    setting(QStringLiteral("setting/channel/channel"), QStringLiteral("tf_sem"));
+    setting(QStringLiteral("setting/channel/gameid"), 64);
+    {
+        auto host = darkHost();
+        T8PathSelectWidget box(64, host.get());
+        box.move(300, 200);
+        box.show();
+        emit title(3)->sigInitDataFinish(64);
+        emit games()->sigFetchGameSizeAck(64);
+        ASSERT_TRUE(box.isBuilt());
+        ASSERT_TRUE(until([&] { return !box.shownPath().isEmpty(); })) << "the default folder";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shot(&box, QStringLiteral("path-box")));
+    }
+
+    // The menu of the start state over the page.
+    signIn();
+    std::optional<bool> loaded;
+    games()->getInstalledGameListBrief(0, 0, [&](ModelResult result, auto) { loaded = result.ok; });
+    ASSERT_TRUE(until([&] { return loaded.has_value(); }));
+    ASSERT_TRUE(fetchGame(28));
+    const QString folder = sandbox.filePath(QStringLiteral("t8-0"));
+    QDir().mkpath(folder + QStringLiteral("/Client/Documents/Patch/Misc"));
+    QFile(folder + QStringLiteral("/Client/Documents/Patch/Misc/extend_dl_done"))
+        .open(QIODevice::WriteOnly);
+    config(0)->setInstallPath(folder);
+    config(0)->setInstalled(true);
+    repository()->setInstallPath(28, folder);
+    pipelineButton(0, 2);
+    T8GameStateWidget *state = page->stateWidget();
+    ASSERT_EQ(state->state(), T8GameStateWidgetViewModel::GameStateStart);
+    emit state->button()->clickedMenu();
+    KivMenu *menu = state->viewModel()->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(until([&] { return menu->isVisible(); }));
+    EXPECT_EQ(menu->actions().size(), 8) << "separator, DLC and six entries";
+    EXPECT_TRUE(saveShot(menu, QStringLiteral("menu-state-13")));
+    menu->hide();
 }

@@ -21,11 +21,16 @@
 #include "StartRequests.h"
 #include "SystemInfoLayer.h"
 #include "UserSessionModel.h"
+#include "VarskModel.h"
+#include "ModelSources.h"
+#include "TitleUtils.h"
+#include "SocialData.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 using State = T8GameStateWidgetViewModel::State;
 
@@ -275,4 +280,82 @@ TEST_F(T8StateStartTest, TheUnconnectedSlotsKeepTheirStates)
     viewModel->onCancel();
     ASSERT_EQ(cancels.count(), 1);
     EXPECT_EQ(cancels.at(0).at(0).toInt(), 46);
+}
+
+TEST_F(T8StateStartTest, TheAccountSdkSignsInThenAStartFromAnotherDeviceIsAskedAbout)
+{
+    signIn();
+    repository()->setGameNoCPUWarning(46);
+    auto widget = makeStateWidget(1);
+    pipelineButton(1, 2);
+    const auto varsk = ModelProvider::getModel<VarskModel>();
+    ASSERT_FALSE(varsk->hasLogin());
+    QSignalSpy crossChecks(games().get(), &MyGamesModel::sigCheckCrossDeviceLogin);
+    QSignalSpy starts(games().get(), &MyGamesModel::sigStartGame);
+    // The player's account last played 46 on another device only.
+    games()->setOwnPlayingApps({PlayingApp{46, "Tarnfell PTR", {"another-device"}}});
+
+    widget->button()->click();
+    emit games()->sigRemindUpdatePlatform(46, false);
+    EXPECT_EQ(crossChecks.count(), 0) << "the account SDK signs in first";
+    emit varsk->sigVskLoginAck(46, false);
+    EXPECT_EQ(crossChecks.count(), 0) << "a failed SDK sign-in ends the start";
+    emit varsk->sigVskLoginAck(62, true);
+    EXPECT_EQ(crossChecks.count(), 0) << "another edition's sign-in";
+    emit varsk->sigVskLoginAck(46, true);
+    ASSERT_EQ(crossChecks.count(), 1);
+    EXPECT_EQ(crossChecks.at(0).at(0).toInt(), 46);
+
+    {
+        ModalAnswers answers({ModalAnswers::closeButton()});
+        emit games()->sigCheckCrossDeviceLoginAck(46);
+        EXPECT_EQ(answers.left(), 0u) << "the multi-login warning";
+    }
+    EXPECT_TRUE(repository()->runningProcessName(46).isEmpty()) << "declined: no start";
+    EXPECT_EQ(starts.count(), 0);
+
+    {
+        ModalAnswers answers({ModalAnswers::press("enter_game")});
+        emit games()->sigCheckCrossDeviceLoginAck(46);
+        EXPECT_EQ(answers.left(), 0u);
+    }
+    EXPECT_EQ(repository()->runningProcessName(46), QStringLiteral("tarnfell.exe"));
+    ASSERT_EQ(starts.count(), 1) << "the library hands out the start";
+    EXPECT_EQ(starts.at(0).at(0).toInt(), 46);
+    // The start's patch check runs on the pool; it ends before the case does.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    title(1)->patchOnly = false;
+}
+
+TEST_F(T8StateStartTest, ABlackListedGraphicsCardGetsTheMessageAndNothingIsDownloaded)
+{
+    // The machine's card is one the title's list names. The adapter list is read once per
+    // process: no case before this one may have read a card.
+    auto system = std::make_shared<platform::FakeSystemInfoLayer>();
+    platform::GraphicsCard card;
+    card.name = QStringLiteral("Sample Graphics 100");
+    card.isPci = true;
+    system->setCards(QList<platform::GraphicsCard>{card});
+    platform::SystemInfoLayer::setInstance(system);
+    ASSERT_EQ(GetGPUName(), card.name);
+    {
+        // The list through the client's web API, as the game manager fetches it.
+        ModelSources sources;
+        QSignalSpy acks(title(1).get(), &K204Model::sigGPUConfigAck);
+        title(1)->requestGpuConfig();
+        ASSERT_TRUE(until([&] { return acks.count() == 1; }));
+    }
+    ASSERT_TRUE(title(1)->hasBlackGpus());
+    ASSERT_TRUE(title(1)->isGpuBlacklisted());
+
+    auto widget = makeStateWidget(1);
+    QSignalSpy gpuRequests(title(1).get(), &K204Model::sigGPUConfig);
+    QSignalSpy actions(title(1).get(), &K204Model::sigGameButtonAction);
+    widget->button()->click();
+    emit games()->sigRemindUpdatePlatform(46, false);
+    EXPECT_EQ(gpuRequests.count(), 0) << "the list is there: it is not fetched again";
+    ASSERT_TRUE(until([] { return openDialogWithText(kivTr("low_gpu_tips")) != nullptr; }));
+    EXPECT_TRUE(repository()->installPath(46).isEmpty()) << "no folder is asked for";
+    EXPECT_EQ(actions.count(), 0);
 }

@@ -10,6 +10,11 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
+#include "LauncherConfig.h"
+#include "LauncherMgr.h"
+#include "AddedProcesses.h"
+#include "DialogBase.h"
+#include "ControlStyle.h"
 
 #include <QImage>
 #include <QLabel>
@@ -201,4 +206,63 @@ TEST_F(T8StateWidgetTest, PicturesOfTheButtonInEveryDisplayCode)
     QCoreApplication::processEvents();
     EXPECT_TRUE(shot(widget.get(), QStringLiteral("state-button-10-qrcode")));
     EXPECT_NE(start, disabled) << "the disabled start looks different";
+}
+
+TEST_F(T8StateWidgetTest, AStartWaitsWhileTheOtherEditionThatSharesItsGameRuns)
+{
+    // One more process than the machine's: the title's game.
+    constexpr quint32 kGame = AddedProcesses::kFirstPid;
+    platform::ProcessLayer::setInstance(
+        std::make_shared<AddedProcesses>(QList<platform::ProcessEntry>{AddedProcesses::entry(
+            kGame, QStringLiteral("/games/t8/Client/Binaries/Win64/tarnfell.exe"), -1)}));
+    const struct
+    {
+        int running;
+        int clicked;
+        bool blocked;
+    } rows[] = {{0, 1, true}, {0, 2, true}, {0, 3, true},
+                {3, 0, true}, {1, 0, false}, {2, 0, false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.running << " runs, " << row.clicked << " clicked");
+        config(row.running)->setGamePid(kGame);
+        auto widget = makeStateWidget(row.clicked);
+        pipelineButton(row.clicked, 2);
+        QSignalSpy checks(games().get(), &MyGamesModel::sigGameRelateCheck);
+        QSignalSpy clicked(widget.get(), &T8GameStateWidget::clicked);
+        widget->button()->click();
+        EXPECT_EQ(checks.count(), row.blocked ? 0 : 1);
+        EXPECT_EQ(clicked.count(), row.blocked ? 0 : 1);
+        EXPECT_EQ(openDialogWithText(kivTr("game-tarnfell-is-running-tip")) != nullptr,
+                  row.blocked);
+        for (TextDialogBase *dialog : openTextDialogs())
+            dialog->reject();
+        config(row.running)->setGamePid(0);
+        advanceSeconds(3);
+    }
+    platform::ProcessLayer::setInstance(nullptr);
+}
+
+TEST_F(T8StateWidgetTest, ABusyEditionStopsEveryOtherClickBeforeTheViewModel)
+{
+    auto widget = makeStateWidget(2);
+    ASSERT_EQ(widget->state(), State::GameStateDownload);
+    QSignalSpy platformChecks(games().get(), &MyGamesModel::sigCheckPlatformUpdate);
+    QSignalSpy clicked(widget.get(), &T8GameStateWidget::clicked);
+    for (const int busy : {0, 1, 3}) {
+        SCOPED_TRACE(busy);
+        LauncherMgr::instanceOf(busy)->downloadAction = 6; // verifying
+        widget->button()->click();
+        LauncherMgr::instanceOf(busy)->downloadAction = 2;
+        EXPECT_EQ(platformChecks.count(), 0);
+        EXPECT_EQ(clicked.count(), 0);
+        TextDialogBase *tip = openDialogWithText(kivTr("game-tarnfell-is-downloading-tip"));
+        ASSERT_NE(tip, nullptr);
+        tip->reject();
+    }
+    // Its own edition's work is no other edition's.
+    LauncherMgr::instanceOf(2)->downloadAction = 6;
+    widget->button()->click();
+    LauncherMgr::instanceOf(2)->downloadAction = 2;
+    EXPECT_EQ(platformChecks.count(), 1);
+    EXPECT_EQ(clicked.count(), 1);
 }

@@ -2,13 +2,20 @@
 
 #include "K204Model.h"
 #include "MediaFakes.h"
+#include "PanelsResources.h"
 #include "LauncherConfig.h"
 #include "StateClock.h"
 #include "TarnfellResources.h"
 
 void TarnfellTest::SetUpTestSuite()
 {
-    PanelsTest::SetUpTestSuite();
+    setUpSuite({QStringLiteral("webapi"), QStringLiteral("web")});
+}
+
+void TarnfellTest::setUpSuite(const QStringList &roles)
+{
+    startServer(roles);
+    initPanelsResources();
     initTarnfellResources();
     // Before the process's one video engine is made: it keeps the audio output it found.
     static const auto audio = media::FakeAudio::install({});

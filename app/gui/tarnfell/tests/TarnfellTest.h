@@ -7,6 +7,7 @@
 #include "PanelsTest.h"
 #include "QtPrinters.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <memory>
@@ -19,6 +20,11 @@ class TarnfellTest : public PanelsTest
 public:
     static void SetUpTestSuite();
 
+protected:
+    // The suite's set-up with the local server playing `roles`.
+    static void setUpSuite(const QStringList &roles);
+
+public:
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -43,7 +43,7 @@ def register(devserver):
     published = packages.register(routes, devserver)
     config.register(routes, devserver, catalogue, state, published)
     titles.register(routes, catalogue)
-    samples.register(routes, devserver.settings, catalogue)
+    samples.register(routes, devserver.settings, catalogue, devserver.clip_cache)
     routes.finish()
 
     def reset(_message):

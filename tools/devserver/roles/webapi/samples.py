@@ -4,13 +4,20 @@ paths the catalogue names, except those under /static/missing/, which answer 404
 T559 launcher configuration).
 
 Images are PNG files of coloured bands and a block, whose colours and size follow from the file's
-name. The video is a QuickTime movie of uncompressed RGB frames (sample description "raw "), which
-any FFmpeg build can decode."""
+name. The videos are QuickTime movies of uncompressed RGB frames (sample description "raw "),
+except those under /static/movies/: every address there ending in ".mp4" gets one background
+clip, made with the ffmpeg program when the server starts and kept in the clip cache, so that a
+test can name the clip as it likes. Without ffmpeg the catalogue's addresses there get the
+QuickTime movie."""
 
 import hashlib
 import json
+import os
 import re
+import shutil
 import struct
+import subprocess
+import tempfile
 import threading
 import zlib
 
@@ -29,6 +36,12 @@ IMAGE_SIZES = [("badge", (300, 300)), ("avatar", (96, 96)), ("role", (96, 96)),
                ("cover", (640, 360))]
 DEFAULT_IMAGE = (320, 180)
 VIDEO = (128, 72, 12, 12)  # width, height, frames, frames per second
+MOVIES_PREFIX = "movies/"
+# The background clip: ffmpeg's test pattern, H.264 in MP4 with its index first.
+CLIP_NAME = "background-6s-640x360-25.mp4"
+CLIP_ARGUMENTS = ["-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=6",
+                  "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p",
+                  "-movflags", "+faststart"]
 PROBE_SIZE = 64 * 1024
 
 
@@ -150,10 +163,41 @@ def image_size(path):
     return DEFAULT_IMAGE
 
 
-class StaticFiles:
-    """The files under /static/ that the catalogue's texts name, made on first request."""
+def background_clip(cache):
+    """The background clip's bytes, made once into the folder `cache` (renamed into place, so
+    that servers started together never read a part-written file; readable by every user of the
+    build tree); None without ffmpeg, or when the clip cannot be made or read."""
+    if not cache:
+        return None
+    path = os.path.join(cache, CLIP_NAME)
+    try:
+        if not os.path.isfile(path):
+            program = shutil.which("ffmpeg")
+            if program is None:
+                return None
+            os.makedirs(cache, exist_ok=True)
+            handle, part = tempfile.mkstemp(suffix=".mp4", dir=cache)
+            os.close(handle)
+            try:
+                subprocess.run([program, "-v", "error", "-y"] + CLIP_ARGUMENTS + [part],
+                               check=True, stdin=subprocess.DEVNULL, timeout=120)
+                os.chmod(part, 0o644)
+                os.replace(part, path)
+            finally:
+                if os.path.exists(part):
+                    os.remove(part)
+        with open(path, "rb") as f:
+            return f.read()
+    except (OSError, subprocess.SubprocessError):
+        return None
 
-    def __init__(self, catalogue):
+
+class StaticFiles:
+    """The files under /static/ that the catalogue's texts name, made on first request, and the
+    background clip under /static/movies/."""
+
+    def __init__(self, catalogue, clip=None):
+        self._clip = clip
         self._makers = {}
         for text in catalogue.texts():
             for path in STATIC_ADDRESS.findall(text):
@@ -189,6 +233,8 @@ class StaticFiles:
 
     def get(self, path):
         """(content type, bytes), or None for a path the catalogue does not name."""
+        if self._clip is not None and path.startswith(MOVIES_PREFIX) and path.endswith(".mp4"):
+            return "video/mp4", self._clip
         made = self._makers.get(path)
         if made is None:
             return None
@@ -247,8 +293,8 @@ def title_files(settings):
     }
 
 
-def register(routes, settings, catalogue):
-    static = StaticFiles(catalogue)
+def register(routes, settings, catalogue, clip_cache=None):
+    static = StaticFiles(catalogue, background_clip(clip_cache))
     titles = title_files(settings)
 
     def serve_static(call):
