@@ -417,6 +417,16 @@ class K6TitleTest(EntryReading, ServerTestCase):
                 self.assertEqual(status, 200)
                 self.assertTrue(body)
 
+    def test_its_activity_news_are_its_own_banners_and_tabs(self):
+        entry = self.entry(37)
+        news = self.server.api("GET", "/app/v1/game_library/app/activity_news",
+                               {"app_id": 37})[1]["data"]
+        self.assertEqual((news["banners"], news["activities_and_news_tabs"]),
+                         (entry["banners"], entry["activities_and_news_tabs"]))
+        shared = self.server.api("GET", "/app/v1/game_library/app/activity_news",
+                                 {"app_id": 12})[1]["data"]
+        self.assertEqual([b["title"] for b in shared["banners"]], ["Festival"])
+
     def test_its_download_id_has_a_build_and_the_limit_answers_as_scripted(self):
         _, reply = self.server.api("GET", "/app/v1/file_distribution/latest_build",
                                    {"app_ids": "[69]"})

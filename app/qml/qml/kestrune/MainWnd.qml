@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../component/button"
+import "../component/game/krvale" as Krvale
 
 // The K6 title's game page: its background, the banner carousel and the news beside it, which
 // the strip at the right edge folds away and brings back, and the functions the native side
@@ -232,6 +233,14 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredWidth: 32
         }
+    }
+
+    Krvale.GamePanel {
+        id: gamePanel
+        objectName: "gamePanel"
+        width: parent.width
+        anchors.bottom: parent.bottom
+        gameId: 37
     }
 
     Image {

@@ -1,0 +1,78 @@
+import QtQuick 2.15
+
+// The path row of one package: the label, the path box and the free space of its drive, green
+// when the package fits and red when not.
+Column {
+    id: row
+
+    required property int gameId
+    required property string pkgIndex
+    property bool installed: false
+    property real size: 0
+    property bool enough: true
+    property alias selector: selector
+
+    signal spaceStatus(string index, bool enough)
+
+    function updateStatus() {
+        checkSpace(selector.path)
+    }
+
+    function checkSpace(folder) {
+        const free = quickUtil.diskSize(folder)
+        enough = free > size
+        spaceText.text = quickUtil.formatSpace(free)
+        spaceStatus(pkgIndex, enough)
+    }
+
+    spacing: 0
+
+    Text {
+        height: 22
+        verticalAlignment: Text.AlignVCenter
+        text: quickUtil.tr("install_game_path")
+        font.family: fontKestrune.name
+        font.pixelSize: 16
+        color: "#b2b2b2"
+    }
+
+    PathSelector {
+        id: selector
+        width: row.width
+        gameId: row.gameId
+        pkgIndex: row.pkgIndex
+        installed: row.installed
+        onFolderChanged: row.checkSpace(folder)
+    }
+
+    Row {
+        objectName: "spaceLine"
+        height: 19
+        visible: !row.installed
+
+        readonly property color colour: row.enough ? "#aee5ae" : "#ed7b7b"
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: quickUtil.tr("k6_available_space")
+            font.family: fontKestrune.name
+            font.pixelSize: 14
+            color: parent.colour
+        }
+
+        Text {
+            id: spaceText
+            objectName: "spaceText"
+            anchors.verticalCenter: parent.verticalCenter
+            font.family: fontKestrune.name
+            font.pixelSize: 14
+            color: parent.colour
+        }
+    }
+
+    Item {
+        height: 19
+        width: 1
+        visible: row.installed
+    }
+}
