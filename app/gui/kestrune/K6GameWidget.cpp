@@ -3,8 +3,10 @@
 #include "ArrowTip.h"
 #include "ControlStyle.h"
 #include "GameConfirmDialogs.h"
+#include "GameMenuButtons.h"
 #include "GameRegularModel.h"
 #include "GameUtil.h"
+#include "Installed.h"
 #include "K6BackgroundWidget.h"
 #include "KivCountDownWidget.h"
 #include "KivMainViewManager.h"
@@ -14,9 +16,12 @@
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "NotificationsModel.h"
 #include "RepositoryModel.h"
+#include "ReservationTips.h"
 #include "UserSessionModel.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,7 +83,16 @@ K6GameWidget::K6GameWidget(int gameId, QWidget *parent)
         ModelProvider::getModel<RepositoryModel>()->setSwitchAccountTipsClosed(m_gameId);
     });
 
+    m_reservationTips = new ReservationTips(this, &ReservationTips::whileMainWindowFree);
+    m_reservationTips->createForReservations();
     m_viewModel->setup(gameId);
+    NotificationsModel *notifications = ModelProvider::getModel<NotificationsModel>().get();
+    connect(notifications, &NotificationsModel::sigCreatOrCloseReservationTips, m_reservationTips,
+            &ReservationTips::createOrClose);
+    connect(notifications, &NotificationsModel::sigShowOrHideReservationTips, m_reservationTips,
+            &ReservationTips::showOrHide);
+    connect(notifications, &NotificationsModel::sigCorrectPosition, m_reservationTips,
+            &ReservationTips::revise);
     connect(games.get(), &MyGamesModel::sigShowQrCodeQuestionWindow, this,
             &K6GameWidget::onShowQrCodeQuestionWindow);
 }
@@ -98,6 +112,13 @@ void K6GameWidget::buildRightColumn()
     auto *linksRow = new QHBoxLayout();
     linksRow->setSpacing(8);
     linksRow->setContentsMargins(0, 0, 0, 0);
+    // The shell's button that opens the game's menu; the title's menu click presses it.
+    m_menuButton = Installed<GameMenuButtons>::current()->make(m_gameId, m_background->quickWidget());
+    if (m_menuButton) {
+        linksRow->addWidget(m_menuButton);
+        connect(games.get(), &MyGamesModel::sigT559AnimateMenuClick, m_menuButton,
+                &QAbstractButton::click);
+    }
     auto *socials = new KivSocialsWidget(m_background->quickWidget(),
                                          {{QStringLiteral("gameId"), QString::number(m_gameId)}});
     socials->setFixedHeight(36);
@@ -191,6 +212,8 @@ void K6GameWidget::whenShow()
     if (!main || !main->isGameScene() || main->isMinimized())
         return;
     emit ModelProvider::getModel<MyGamesModel>()->sigGameVisible(m_gameId, true);
+    if (m_reservationTips->revisionPending())
+        QTimer::singleShot(0, m_reservationTips, &ReservationTips::revise);
     checkUninstallRequest();
 }
 

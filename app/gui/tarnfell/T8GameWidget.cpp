@@ -13,11 +13,9 @@
 
 #include "ArrowTip.h"
 #include "ControlStyle.h"
-#include "KivMainViewManager.h"
 #include "KivSocialsWidget.h"
 #include "LauncherConfig.h"
 #include "LayoutUtil.h"
-#include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NotificationsModel.h"
@@ -66,11 +64,7 @@ T8GameWidget::T8GameWidget(int edition, int gameId, QWidget *parent)
     , m_gameId(gameId)
 {
     initTarnfellResources();
-    // A tip shows while the main window does not block it.
-    m_reservationTips = new ReservationTips(this, [] {
-        const MainWindow *main = getMainWindow();
-        return main && !main->shownFlag();
-    });
+    m_reservationTips = new ReservationTips(this, &ReservationTips::whileMainWindowFree);
     SPDLOG_INFO("[t8] init t8 game widget, game id {}", gameId);
     setupSelf();
     m_progress = new T8Progress(m_edition, this);

@@ -2,6 +2,8 @@
 
 #include "ArrowTip.h"
 #include "ControlStyle.h"
+#include "KivMainViewManager.h"
+#include "MainWindow.h"
 
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -23,6 +25,12 @@ std::shared_ptr<NotificationsModel> notifications()
 bool ReservationTips::whileUnrolled()
 {
     return !ModelProvider::getModel<MyGamesModel>()->isRolledUp();
+}
+
+bool ReservationTips::whileMainWindowFree()
+{
+    const MainWindow *main = getMainWindow();
+    return main && !main->shownFlag();
 }
 
 ReservationTips::ReservationTips(QWidget *page, VisibleRule visible)

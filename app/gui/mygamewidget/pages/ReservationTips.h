@@ -26,6 +26,8 @@ public:
     using VisibleRule = std::function<bool()>;
     // The rule of most pages: tips show while the games banner is not rolled up.
     static bool whileUnrolled();
+    // The title pages' rule: tips show while the main window's shown flag is clear.
+    static bool whileMainWindowFree();
 
     // `page` holds the tips and is named in the position requests.
     ReservationTips(QWidget *page, VisibleRule visible = &ReservationTips::whileUnrolled);

@@ -113,6 +113,9 @@ Item {
         id: label
         objectName: "buttonText"
         anchors.centerIn: parent
+        width: parent.width - 16
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 12
         font.family: fontKestrune.name
         font.pixelSize: 22
         font.letterSpacing: 4

@@ -5,10 +5,11 @@ import QtQuick 2.15
 Column {
     id: row
 
-    required property int gameId
+    property int gameId: 0
+    // The package's roles.
     required property string pkgIndex
-    property bool installed: false
-    property real size: 0
+    required property bool downloaded
+    required property real xsize
     property bool enough: true
     property alias selector: selector
 
@@ -20,7 +21,7 @@ Column {
 
     function checkSpace(folder) {
         const free = quickUtil.diskSize(folder)
-        enough = free > size
+        enough = free > xsize
         spaceText.text = quickUtil.formatSpace(free)
         spaceStatus(pkgIndex, enough)
     }
@@ -41,14 +42,14 @@ Column {
         width: row.width
         gameId: row.gameId
         pkgIndex: row.pkgIndex
-        installed: row.installed
+        installed: row.downloaded
         onFolderChanged: row.checkSpace(folder)
     }
 
     Row {
         objectName: "spaceLine"
         height: 19
-        visible: !row.installed
+        visible: !row.downloaded
 
         readonly property color colour: row.enough ? "#aee5ae" : "#ed7b7b"
 
@@ -73,6 +74,6 @@ Column {
     Item {
         height: 19
         width: 1
-        visible: row.installed
+        visible: row.downloaded
     }
 }

@@ -139,7 +139,7 @@ Item {
         pkgPanel.visible = true
     }
 
-    function onDownloadStatus(status) {
+    function applyDownloadStatus(status) {
         exitTimeout(false)
         switch (status) {
         case GamePanel.Start:
@@ -197,7 +197,7 @@ Item {
         afterStatus()
     }
 
-    function onProgress(stage, progress, tip) {
+    function applyProgress(stage, progress, tip) {
         if (gameState === GamePanel.GameStatePause)
             return
         if (gameState === GamePanel.GameStateOptimizing) {
@@ -217,7 +217,7 @@ Item {
         }
     }
 
-    function onFenbaoProgress(name, totalSize, pct, stepCur, stepTotal, finish, speed) {
+    function applyFenbaoProgress(name, totalSize, pct, stepCur, stepTotal, finish, speed) {
         fenbaoStarted = true
         if (name === "pkg") {
             if (gameState === GamePanel.GameStateRequiredComplete)
@@ -239,7 +239,7 @@ Item {
         gameCallBridge.checkPlatformUpdate(gameId)
     }
 
-    function onStart() {
+    function startClicked() {
         if (gameState === GamePanel.GameStateStart && !gameCallBridge.isUserLogged()) {
             buttonClickAck()
         } else if (gameState === GamePanel.GameStateOptimizing
@@ -296,7 +296,7 @@ Item {
         }
     }
 
-    function onPackageSelected(index) {
+    function selectPackage(index) {
         gameCallBridge.setGameCurrentPkgIndex(gameId, index)
         readInstallState()
         if (gameCallBridge.gameVersionCode(gameId) === "")
@@ -350,15 +350,15 @@ Item {
 
         function onGameDownloadState(game, status) {
             if (panel.isMine(game))
-                panel.onDownloadStatus(status)
+                panel.applyDownloadStatus(status)
         }
         function onGameProgress(game, stage, progress, tip) {
             if (panel.isMine(game))
-                panel.onProgress(stage, progress, tip)
+                panel.applyProgress(stage, progress, tip)
         }
         function onGameFenbaoProgress(game, name, totalSize, pct, stepCur, stepTotal, finish, speed) {
             if (panel.isMine(game))
-                panel.onFenbaoProgress(name, totalSize, pct, stepCur, stepTotal, finish, speed)
+                panel.applyFenbaoProgress(name, totalSize, pct, stepCur, stepTotal, finish, speed)
         }
         function onGameRunningState(game, state) {
             if (!panel.isMine(game))
@@ -527,7 +527,7 @@ Item {
                         Layout.preferredWidth: 778
                         Layout.preferredHeight: 138
                         visible: !gameCallBridge.isAllPkgInstallFinish(panel.gameId)
-                        onCurrentIndexChanged: panel.onPackageSelected(index)
+                        onCurrentIndexChanged: panel.selectPackage(index)
                         onCurrentPkgChanged: pkgPath.desc = desc
                     }
                 }
@@ -599,7 +599,7 @@ Item {
                             gameId: panel.gameId
                             anchors.right: fenbaoSetting.visible ? fenbaoSetting.left : parent.right
                             anchors.rightMargin: fenbaoSetting.visible ? 11 : 0
-                            onStart: panel.onStart()
+                            onStart: panel.startClicked()
                             onLoginTip: loginTip.openAbove(downloadButton)
                             onLoginTipClosed: loginTip.close()
                         }

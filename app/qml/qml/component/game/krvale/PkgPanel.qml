@@ -118,9 +118,6 @@ Rectangle {
                     DownloadPath {
                         objectName: "downloadPath"
                         gameId: pkgPanel.gameId
-                        pkgIndex: model.pkgIndex
-                        installed: model.downloaded
-                        size: model.xsize
                         onSpaceStatus: {
                             const flags = pkgPanel.obj
                             flags[index] = enough
