@@ -16,7 +16,6 @@
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
-#include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "ReservationTips.h"
 #include "UserSessionModel.h"
@@ -86,13 +85,7 @@ K6GameWidget::K6GameWidget(int gameId, QWidget *parent)
     m_reservationTips = new ReservationTips(this, &ReservationTips::whileMainWindowFree);
     m_reservationTips->createForReservations();
     m_viewModel->setup(gameId);
-    NotificationsModel *notifications = ModelProvider::getModel<NotificationsModel>().get();
-    connect(notifications, &NotificationsModel::sigCreatOrCloseReservationTips, m_reservationTips,
-            &ReservationTips::createOrClose);
-    connect(notifications, &NotificationsModel::sigShowOrHideReservationTips, m_reservationTips,
-            &ReservationTips::showOrHide);
-    connect(notifications, &NotificationsModel::sigCorrectPosition, m_reservationTips,
-            &ReservationTips::revise);
+    m_reservationTips->followNotifications();
     connect(games.get(), &MyGamesModel::sigShowQrCodeQuestionWindow, this,
             &K6GameWidget::onShowQrCodeQuestionWindow);
 }

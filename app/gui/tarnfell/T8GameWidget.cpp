@@ -18,7 +18,6 @@
 #include "LayoutUtil.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
-#include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "ReservationTips.h"
 #include "svgbutton/KivButtons.h"
@@ -74,13 +73,7 @@ T8GameWidget::T8GameWidget(int edition, int gameId, QWidget *parent)
     m_reservationTips->createForReservations();
     m_viewModel->init(m_edition, m_gameId);
 
-    NotificationsModel *notifications = ModelProvider::getModel<NotificationsModel>().get();
-    connect(notifications, &NotificationsModel::sigCreatOrCloseReservationTips, m_reservationTips,
-            &ReservationTips::createOrClose);
-    connect(notifications, &NotificationsModel::sigShowOrHideReservationTips, m_reservationTips,
-            &ReservationTips::showOrHide);
-    connect(notifications, &NotificationsModel::sigCorrectPosition, m_reservationTips,
-            &ReservationTips::revise);
+    m_reservationTips->followNotifications();
 }
 
 T8GameWidget::~T8GameWidget()

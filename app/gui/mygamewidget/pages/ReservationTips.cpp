@@ -87,6 +87,16 @@ void ReservationTips::revise()
     m_revisionPending = false;
 }
 
+void ReservationTips::followNotifications()
+{
+    NotificationsModel *notifications = ModelProvider::getModel<NotificationsModel>().get();
+    connect(notifications, &NotificationsModel::sigCreatOrCloseReservationTips, this,
+            &ReservationTips::createOrClose);
+    connect(notifications, &NotificationsModel::sigShowOrHideReservationTips, this,
+            &ReservationTips::showOrHide);
+    connect(notifications, &NotificationsModel::sigCorrectPosition, this, &ReservationTips::revise);
+}
+
 void ReservationTips::createForReservations()
 {
     for (int gameId : notifications()->getReservations())

@@ -41,6 +41,9 @@ public:
     void revise();
     // createOrClose(id, true) for every reserved game.
     void createForReservations();
+    // Follows the notifications model's create-or-close, show-or-hide and correct-position
+    // signals.
+    void followNotifications();
 
     // True until the first revise: the page revises once it is first shown.
     bool revisionPending() const { return m_revisionPending; }
