@@ -134,8 +134,7 @@ void K6BackgroundWidgetViewModel::checkBgImageExist(const std::string &url)
         m_delegate->setBackgroundImage(path.isEmpty() ? QImage() : QImage(path), {});
         return;
     }
-    if (!url.empty())
-        fetchPicture(url, this, &K6BackgroundWidgetViewModel::onBgImageDownloaded);
+    fetchPicture(url, this, &K6BackgroundWidgetViewModel::onBgImageDownloaded);
 }
 
 void K6BackgroundWidgetViewModel::onBgImageDownloaded(bool success, const std::string &url,
