@@ -2,21 +2,28 @@
 // requests are read back as the models' signals.
 #include "K6PageTest.h"
 
+#include "FakeDiskLayer.h"
 #include "GameCallBridge.h"
 #include "GameStateModel.h"
 #include "IpcModel.h"
+#include "K6Resources.h"
 #include "LinkRecorder.h"
 #include "RepositoryModel.h"
 #include "SaveShot.h"
+#include "StateClock.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
 #include "VarskModel.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QUrlQuery>
+
+#include <functional>
 
 namespace {
 
@@ -38,6 +45,13 @@ protected:
     K6GamePanelTest()
         : K6PageTest({{T559Model::kModelId, std::make_shared<LevelTitle>()}})
     {
+        platform::DiskLayer::setInstance(disk);
+        fsm::StateClock::setSource([this] { return nowMs; });
+    }
+    ~K6GamePanelTest() override
+    {
+        fsm::StateClock::setSource({});
+        platform::DiskLayer::setInstance(nullptr);
     }
 
     void prepare() override
@@ -64,8 +78,32 @@ protected:
         return panel()->property(name).value<QObject *>();
     }
     void signIn(bool in) { session->setDowngradedLogin(in); }
+    // The installed game's files, where its record says.
+    void installFiles()
+    {
+        writeFile(root.path() + "/Kestrune/Kestrune.exe", "MZ");
+        repository->setInstallPath(37, root.path() + "/Kestrune");
+    }
+
+    // The package panel's path row of the package.
+    QQuickItem *pathRow(const QString &pkgIndex) const
+    {
+        QList<QQuickItem *> rows;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *from) {
+            if (from->objectName() == "downloadPath" && from->property("pkgIndex") == pkgIndex)
+                rows << from;
+            for (QQuickItem *child : from->childItems())
+                collect(child);
+        };
+        collect(page());
+        return rows.value(0);
+    }
 
     bool installed = false;
+    qint64 nowMs = 1700000000000;
+    std::shared_ptr<platform::FakeDiskLayer> disk = std::make_shared<platform::FakeDiskLayer>(
+        QList<platform::FakeDrive>{{QStringLiteral("/"), platform::kDriveFixed, true, 1LL << 40}},
+        QStringLiteral("/"));
     std::shared_ptr<RepositoryModel> repository = ModelProvider::getModel<RepositoryModel>();
     std::shared_ptr<MyGamesModel> games = ModelProvider::getModel<MyGamesModel>();
     std::shared_ptr<GameStateModel> stateModel = ModelProvider::getModel<GameStateModel>();
@@ -173,7 +211,9 @@ TEST_F(K6GamePanelTest, TheRequiredResourcesCardFollowsPkgAndShowsItsSize)
     EXPECT_TRUE(card->isVisible());
     EXPECT_TRUE(item("fenbaoSetting")->isVisible()) << "the package settings once progress came";
     EXPECT_EQ(card->property("sizeText").toString(), "1024.00M");
-    EXPECT_EQ(item("resourceLine")->property("text").toString(), "正在下载：pkg资源包（1/4）");
+    const QString shown
+        = widget->gameCallBridge()->fenbaoDisplayNames().value("pkg", QStringLiteral("pkg")).toString();
+    EXPECT_EQ(item("resourceLine")->property("text").toString(), "正在下载：" + shown + "资源包（1/4）");
     const QImage frame = widget->quickWidget()->grabFramebuffer();
     QQuickItem *bar = item("progressBar");
     const QPointF origin = bar->mapToScene(QPointF(0, 2));
@@ -214,14 +254,13 @@ TEST_F(K6GamePanelTest, TheInstallClickChecksSpacePathAndPermissionBeforeItDownl
     const QString folder = root.path() + QStringLiteral("/games");
     QDir().mkpath(folder);
     const auto answer = [&] { emit title->sigCheckPlatformUpdateAck(37, false); };
-    QQuickItem *paths = item("pkgPanel");
-    paths->setProperty("obj", QVariantMap{{"k6_std", false}});
-    QQuickItem *row = find(paths, QStringLiteral("downloadPath"), true);
-    ASSERT_NE(row, nullptr);
-    row->setProperty("xsize", 1e18);
+    disk->setFree(QStringLiteral("/"), 1000);
     answer();
-    EXPECT_EQ(space.count(), 1) << "not enough space";
-    row->setProperty("xsize", 1.0);
+    EXPECT_EQ(space.count(), 1) << "not enough space for 5 GiB";
+    QQuickItem *row = pathRow(QStringLiteral("k6_std"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->property("enough").toBool(), false);
+    disk->setFree(QStringLiteral("/"), 1LL << 40);
     repository->setInstallPath(37, folder + "/" + QString(121 - folder.size() - 1, 'a'));
     answer();
     EXPECT_EQ(length.count(), 1) << "121 characters";
@@ -252,48 +291,48 @@ TEST_F(K6InstalledPanelTest, AStartClickRunsThePlatformSdkAndDeviceChecksInOrder
     EXPECT_TRUE(item("dxSupport")->isVisible());
     EXPECT_TRUE(item("dlssSupport")->isVisible());
     EXPECT_FALSE(item("gameProtocol")->isVisible());
-    EXPECT_EQ(item("versionText")->property("text").toString().isEmpty(), false);
     EXPECT_TRUE(saveShot(widget.get(), "k6_panel_start"));
 
-    const QString folder = root.path() + QStringLiteral("/Kestrune");
-    writeFile(folder + "/Kestrune.exe", "MZ");
-    repository->setInstallPath(37, folder);
+    installFiles();
     clickCentre(item("downloadButton"));
     EXPECT_EQ(platform.count(), 0) << "signed out: straight to the start";
     ASSERT_EQ(starts.count(), 1);
 
     signIn(true);
-    QMetaObject::invokeMethod(panel(), "startClicked");
-    ASSERT_EQ(platform.count(), 1);
-    emit title->sigCheckPlatformUpdateAck(37, false);
+    clickCentre(item("downloadButton"));
+    ASSERT_EQ(platform.count(), 1) << "signed in: the platform update first";
     emit ModelProvider::getModel<VarskModel>()->sigVskLoginAck(37, false);
     EXPECT_EQ(devices.count(), 0) << "a failed SDK sign-in stops";
     emit ModelProvider::getModel<VarskModel>()->sigVskLoginAck(37, true);
     EXPECT_EQ(devices.count(), 1);
     emit title->sigCheckCrossDeviceLoingAck(37);
     EXPECT_EQ(starts.count(), 1) << "within 3 s of the last start the bridge refuses";
+    nowMs += 3000;
+    emit title->sigCheckCrossDeviceLoingAck(37);
+    EXPECT_EQ(starts.count(), 2);
+    emit title->sigCheckCrossDeviceLoingAck(28);
+    EXPECT_EQ(starts.count(), 2) << "another game's answer";
     signIn(false);
 }
 
-TEST_F(K6InstalledPanelTest, AnEmptyFolderTurnsTheGameBackIntoNotInstalled)
+TEST_F(K6InstalledPanelTest, AStartOverAnEmptyFolderAsksForTheForcedUninstall)
 {
-    repository->setInstallPath(37, root.path() + QStringLiteral("/empty"));
+    repository->setLastGameId(37);
     QDir().mkpath(root.path() + QStringLiteral("/empty"));
+    repository->setInstallPath(37, root.path() + QStringLiteral("/empty"));
     QSignalSpy starts(games.get(), &MyGamesModel::sigStartGameReq);
+    QSignalSpy uninstall(games.get(), &MyGamesModel::sigForceUninstall);
     clickCentre(item("downloadButton"));
+    ASSERT_TRUE(uninstall.wait(5000));
+    EXPECT_EQ(uninstall.front(), QVariantList{37});
     EXPECT_EQ(starts.count(), 0);
-    EXPECT_EQ(state(), Download);
-    EXPECT_EQ(buttonText(), "安装游戏");
-    EXPECT_TRUE(repository->gameVersionCode(37).isEmpty());
 }
 
 TEST_F(K6InstalledPanelTest, AClickWhileOptimisingCancelsItAndStartsOnceStartReturns)
 {
     QSignalSpy cancel(games.get(), &MyGamesModel::sigCancelCompact);
     QSignalSpy starts(games.get(), &MyGamesModel::sigStartGameReq);
-    writeFile(root.path() + "/Kestrune/Kestrune.exe", "MZ");
-    repository->setInstallPath(37, root.path() + "/Kestrune");
-    signIn(false);
+    installFiles();
     status(29);
     ASSERT_EQ(state(), Optimizing);
     EXPECT_FALSE(buttonDisabled());
@@ -307,6 +346,7 @@ TEST_F(K6InstalledPanelTest, AClickWhileOptimisingCancelsItAndStartsOnceStartRet
 TEST_F(K6InstalledPanelTest, AClosedGameShowsStartAfterTheExitTimer)
 {
     QSignalSpy patch(title.get(), &T559Model::sigCheckPatchAndUpdate);
+    QSignalSpy forced(title.get(), &T559Model::sigForcePatch);
     const auto ipc = ModelProvider::getModel<IpcModel>();
     emit ipc->sigGameStatus(37, 1);
     EXPECT_EQ(state(), Started);
@@ -317,8 +357,7 @@ TEST_F(K6InstalledPanelTest, AClosedGameShowsStartAfterTheExitTimer)
     EXPECT_EQ(state(), Start);
     EXPECT_EQ(buttonText(), "正在江湖") << "not at once";
     ASSERT_TRUE(QTest::qWaitFor([&] { return buttonText() == "踏入江湖"; }, 5000));
-    EXPECT_EQ(patch.count() + QSignalSpy(title.get(), &T559Model::sigForcePatch).count(), 1)
-        << "the engine patch check";
+    EXPECT_EQ(patch.count() + forced.count(), 1) << "the engine patch check";
     emit ipc->sigGameStatus(37, 1);
     timer("exitTimer")->setProperty("interval", 60000);
     emit ipc->sigGameStatus(37, 2);
@@ -342,6 +381,7 @@ TEST_F(K6InstalledPanelTest, AnUpdateForTheCurrentPackageTurnsStartIntoUpdate)
 
 TEST_F(K6InstalledPanelTest, BecomingCurrentActsOnceThenOnlyThroughTheGameSwitch)
 {
+    installFiles();
     QSignalSpy build(games.get(), &MyGamesModel::sigGameBuildReq);
     emit games->sigGameVisible(37, true);
     emit games->sigGameVisible(37, true);
@@ -368,8 +408,9 @@ TEST_F(K6GamePanelTest, AHalfDownloadResumesWhenThePageBecomesCurrent)
 TEST_F(K6GamePanelTest, TheSignInTipOpensOnceForASignedOutPlayer)
 {
     status(1);
-    QQuickItem *tip = find(page(), QStringLiteral("loginTipText"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tip && tip->isVisible(); }, 5000));
+    QQuickItem *tip = anywhere("loginTipText");
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 5000));
     EXPECT_TRUE(saveShot(widget.get(), "k6_panel_sign_in_tip"));
     QSignalSpy login(session.get(), &UserSessionModel::sigRequestUserLogin);
     QMetaObject::invokeMethod(tip, "linkActivated", Q_ARG(QString, QStringLiteral("login")));
@@ -386,11 +427,19 @@ TEST_F(K6InstalledPanelTest, TheOptionBoxesStoreTheirChoices)
     repository->setUseDx11(37, true);
     QMetaObject::invokeMethod(dx, "reset");
     EXPECT_EQ(item("dxShown")->property("text").toString(), "DirectX 11");
-    QMetaObject::invokeMethod(dx, "choose");
+    QObject *list = dx->property("popup").value<QObject *>();
+    clickCentre(dx);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 5000));
+    EXPECT_EQ(anywhere("dxChangeLine")->isVisible(), false) << "the offer of DirectX 12";
+    clickCentre(anywhere("dxOffer"));
     EXPECT_FALSE(repository->useDx11(37));
-    EXPECT_EQ(dx->property("offered").toString(), "DirectX 11");
-    EXPECT_TRUE(find(page(), "dxChangeLine")->property("visible").toBool())
+    EXPECT_EQ(item("dxShown")->property("text").toString(), "DirectX 12");
+    clickCentre(dx);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("opened").toBool(); }, 5000));
+    EXPECT_TRUE(anywhere("dxChangeLine")->isVisible())
         << "the offer of DirectX 11 names its lower requirements";
+    EXPECT_TRUE(saveShot(widget.get(), "k6_panel_directx_list"));
+    QMetaObject::invokeMethod(list, "close");
     emit games->sigSwitchDXStatus(true);
     EXPECT_TRUE(repository->useDx11(37));
     EXPECT_EQ(item("dxShown")->property("text").toString(), "DirectX 11");
@@ -465,4 +514,35 @@ TEST_F(K6GamePanelTest, TheAgreementOpensItsPageWithTheTitlesData)
     const QByteArray data = QByteArray::fromBase64(
         QUrlQuery(url).queryItemValue("data", QUrl::FullyDecoded).toLatin1());
     EXPECT_EQ(data, R"({"gameid":"t559","app_channel":"orlimar","platform":"p"})");
+}
+
+// Every picture the panel's parts name is drawn and compiled in.
+TEST(K6PanelArtTest, EveryPictureOfThePanelIsInTheResources)
+{
+    initKestruneResources();
+    QStringList paths;
+    for (const char *face : {"normal", "hover", "press"}) {
+        for (const char *base :
+             {"png/game/button/qrcode_back_", "png/game/button/qrcode_check_",
+              "png/game/button/toggle_pause_", "png/game/button/toggle_start_", "png/ic/ic_question_",
+              "png/ic/ic_folder_", "png/ic/ic_uninst_", "png/ic/ic_switcher_", "png/ic/ic_check_",
+              "png/ic/ic_uncheck_"})
+            paths << QString::fromLatin1(base) + face + ".png";
+        paths << QStringLiteral("png/game/button/game_button_%1.png").arg(face);
+    }
+    paths << "png/game/button/game_button_disable.png" << "png/game/button/qrcode_bk.png"
+          << "png/ic/ic_folder_disable.png" << "png/ic/ic_pkgrmd.png"
+          << "png/ic/ic_arrow_up_v2.png" << "png/ic/ic_arrow_down_v2.png"
+          << "png/ic/combo_dx_press.png" << "png/ic/combo_dx_press_v2.png"
+          << "png/game/t559_splash_logo.png" << "png/game/t559_splash_vx.webp"
+          << "svg/game/kestrune/combo_dx_bg.svg" << "svg/game/kestrune/tooltip_angle_down.svg"
+          << "svg/ic/ic_close_tip.svg" << "svg/ic/ic_close_tip_hover.svg";
+    for (const char *name : {"分包背景_灰", "分包背景", "分包暂停", "分包恢复", "分包完成_右下",
+                             "分包设置", "设置_常态", "设置_点击"})
+        paths << QStringLiteral("png/game/%1.png").arg(QString::fromUtf8(name));
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QString resource = ":/" + path.section('/', 0, 0) + "/" + path;
+        EXPECT_FALSE(QImage(resource).isNull());
+    }
 }

@@ -16,6 +16,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <memory>
@@ -54,6 +55,11 @@ protected:
     // The page's item of that name, searched through the visual tree (repeated delegates have no
     // object parent).
     QQuickItem *item(const char *name) const { return find(page(), QString::fromLatin1(name)); }
+    // The same over the whole scene, pop-ups included.
+    QQuickItem *anywhere(const char *name) const
+    {
+        return find(widget->quickWidget()->quickWindow()->contentItem(), QString::fromLatin1(name));
+    }
     // With `laidOut`, only an item with a width counts (a replaced one may linger, unsized,
     // until it is deleted).
     static QQuickItem *find(QQuickItem *from, const QString &name, bool laidOut = false)
