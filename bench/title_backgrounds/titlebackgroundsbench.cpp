@@ -90,7 +90,7 @@ public:
     }
 };
 
-struct Run
+struct Playback
 {
     long painted = 0;
     double guiMs = 0;
@@ -99,7 +99,7 @@ struct Run
 
 // Plays the clip through `start` for the run's seconds, counting the paints of `painted`.
 template<class Start>
-Run play(QWidget *painted, int seconds, Start start)
+Playback play(QWidget *painted, int seconds, Start start)
 {
     PaintMeter meter;
     painted->installEventFilter(&meter);
@@ -109,12 +109,12 @@ Run play(QWidget *painted, int seconds, Start start)
     start();
     const long paintsStart = meter.paints;
     QTest::qWait(seconds * 1000); // the measured run itself: a bench, not a test's wait
-    Run run{meter.paints - paintsStart, threadCpuMs() - cpuStart, double(wall.nsecsElapsed()) / 1e9};
+    Playback run{meter.paints - paintsStart, threadCpuMs() - cpuStart, double(wall.nsecsElapsed()) / 1e9};
     painted->removeEventFilter(&meter);
     return run;
 }
 
-void report(const char *name, const Run &run)
+void report(const char *name, const Playback &run)
 {
     std::printf("%-14s %6.1f frames painted per s  %6.2f GUI-thread ms per frame (%.1f s)\n", name,
                 double(run.painted) / run.wall, run.painted ? run.guiMs / double(run.painted) : 0.0,
@@ -145,14 +145,14 @@ TEST_F(TitleBackgroundsBench, PlaysTheClipOffscreen)
     background->show();
     T8BackgroundWidgetViewModel &model = *background->viewModel();
     model.createFfmpegWork();
-    const Run t8 = play(background.get(), seconds, [&] { model.startBgVideo(clip); });
+    const Playback t8 = play(background.get(), seconds, [&] { model.startBgVideo(clip); });
     background.reset();
 
     ModelProvider::getModel<RepositoryModel>()->setLastGameId(37);
     auto page = std::make_unique<K6BackgroundWidget>(window, ViewParams{{"gameId", "37"}});
     page->setGeometry(0, 0, 1920, 1080);
     page->show();
-    const Run k6 = play(page->quickWidget(), seconds,
+    const Playback k6 = play(page->quickWidget(), seconds,
                         [&] { page->viewModel().startBgVideo(clip); });
     page.reset();
 
