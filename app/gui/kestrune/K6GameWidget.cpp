@@ -39,11 +39,6 @@ K6GameWidget::K6GameWidget(int gameId, QWidget *parent)
 {
     m_gameUtil->initConnections();
     const auto games = ModelProvider::getModel<MyGamesModel>();
-    connect(games.get(), &MyGamesModel::sigSetQrCodeTipsVisible, this,
-            [this](int id, bool visible) {
-                if (id == m_gameId)
-                    m_qrCodeTip->setVisible(visible);
-            });
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -81,6 +76,12 @@ K6GameWidget::K6GameWidget(int gameId, QWidget *parent)
         m_qrCodeTip->hide();
         ModelProvider::getModel<RepositoryModel>()->setSwitchAccountTipsClosed(m_gameId);
     });
+    // After the tip exists: the page's panel asks for it while its QML loads.
+    connect(games.get(), &MyGamesModel::sigSetQrCodeTipsVisible, this,
+            [this](int id, bool visible) {
+                if (id == m_gameId)
+                    m_qrCodeTip->setVisible(visible);
+            });
 
     m_reservationTips = new ReservationTips(this, &ReservationTips::whileMainWindowFree);
     m_reservationTips->createForReservations();
