@@ -15,6 +15,7 @@
 #include "UserSessionModel.h"
 #include "VarskModel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QWindow>
@@ -29,9 +30,15 @@ namespace {
 
 const QString kPackages = QStringLiteral(
     R"({"app_id": 37, "multi_pkg_support": true, "multi_pkg_info": [)"
-    R"({"pkg_desc": "快速版", "pkg_index": "k6_low", "pkg_size": 1610612736},)"
-    R"({"pkg_desc": "标准版", "pkg_index": "k6_std", "pkg_size": 5368709120},)"
+    R"({"pkg_desc": "快速版", "pkg_index": "k6_low", "pkg_size": 1610612736, "pkg_name": "KestruneLow"},)"
+    R"({"pkg_desc": "标准版", "pkg_index": "k6_std", "pkg_size": 5368709120, "pkg_name": "Kestrune"},)"
     R"({"pkg_desc": "测试版", "pkg_index": "k6_test", "pkg_size": 5368709120, "state": "测试中"}]})");
+
+// A text of the client's catalogue, in the language the test runs.
+QString text(const char *key)
+{
+    return QCoreApplication::translate("KIV", key);
+}
 
 // The panel's button states.
 enum State { CheckGame, CheckUpdate, Downloading, Pause, Download, Start, Started, Update,
@@ -121,7 +128,7 @@ TEST_F(K6GamePanelTest, ANewPlayerSeesInstallWithTheRecommendedPackageAndTheAgre
 {
     QSignalSpy synced(games.get(), &MyGamesModel::sigSyncGameState);
     EXPECT_EQ(state(), Download);
-    EXPECT_EQ(buttonText(), "安装游戏");
+    EXPECT_EQ(buttonText(), text("k6_install_game"));
     EXPECT_TRUE(item("pkgPanel")->isVisible());
     EXPECT_TRUE(item("gameProtocol")->isVisible());
     EXPECT_TRUE(buttonDisabled()) << "the agreement is not ticked";
@@ -287,7 +294,7 @@ TEST_F(K6InstalledPanelTest, AStartClickRunsThePlatformSdkAndDeviceChecksInOrder
     QSignalSpy devices(games.get(), &MyGamesModel::sigCheckCrossDeviceLogin);
     QSignalSpy starts(games.get(), &MyGamesModel::sigStartGameReq);
     EXPECT_EQ(state(), Start);
-    EXPECT_EQ(buttonText(), "踏入江湖");
+    EXPECT_EQ(buttonText(), text("k6_tarujianghu"));
     EXPECT_TRUE(item("dxSupport")->isVisible());
     EXPECT_TRUE(item("dlssSupport")->isVisible());
     EXPECT_FALSE(item("gameProtocol")->isVisible());
@@ -350,13 +357,13 @@ TEST_F(K6InstalledPanelTest, AClosedGameShowsStartAfterTheExitTimer)
     const auto ipc = ModelProvider::getModel<IpcModel>();
     emit ipc->sigGameStatus(37, 1);
     EXPECT_EQ(state(), Started);
-    EXPECT_EQ(buttonText(), "正在江湖");
+    EXPECT_EQ(buttonText(), text("k6_zhengzaijianghu"));
     EXPECT_TRUE(saveShot(widget.get(), "k6_panel_started"));
     timer("exitTimer")->setProperty("interval", 20);
     emit ipc->sigGameStatus(37, 2);
     EXPECT_EQ(state(), Start);
-    EXPECT_EQ(buttonText(), "正在江湖") << "not at once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonText() == "踏入江湖"; }, 5000));
+    EXPECT_EQ(buttonText(), text("k6_zhengzaijianghu")) << "not at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonText() == text("k6_tarujianghu"); }, 5000));
     EXPECT_EQ(patch.count() + forced.count(), 1) << "the engine patch check";
     emit ipc->sigGameStatus(37, 1);
     timer("exitTimer")->setProperty("interval", 60000);
@@ -372,7 +379,7 @@ TEST_F(K6InstalledPanelTest, AnUpdateForTheCurrentPackageTurnsStartIntoUpdate)
     EXPECT_EQ(state(), Start) << "another package";
     emit games->sigSyncMultiPkgUpdate(37, QStringLiteral("k6_std"), true);
     EXPECT_EQ(state(), Update);
-    EXPECT_EQ(buttonText(), "更新游戏");
+    EXPECT_EQ(buttonText(), text("k6_update_game"));
     QMetaObject::invokeMethod(panel(), "buttonClickAck");
     EXPECT_EQ(build.count(), 1);
     emit games->sigUninstalled(37, 0);

@@ -33,6 +33,11 @@ TabButton {
             spacing: 6
 
             Text {
+                objectName: "pkgDesc"
+                // What the size and the note or recommendation leave.
+                width: Math.min(implicitWidth, tab.width - 24 - sizeLabel.implicitWidth
+                                - (tab.rmd ? 46 : noteLabel.visible ? noteLabel.implicitWidth + 6 : 0))
+                elide: Text.ElideRight
                 text: tab.desc
                 font.family: fontKestrune.name
                 font.pixelSize: 16
@@ -40,6 +45,7 @@ TabButton {
             }
 
             Text {
+                id: noteLabel
                 visible: !tab.rmd && tab.note !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 text: tab.note
@@ -58,6 +64,7 @@ TabButton {
         }
 
         Text {
+            id: sizeLabel
             objectName: "pkgSize"
             anchors.right: parent.right
             anchors.rightMargin: 8
