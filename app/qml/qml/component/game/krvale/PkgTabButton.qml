@@ -26,6 +26,8 @@ TabButton {
     }
 
     contentItem: Item {
+        id: content
+
         Row {
             anchors.left: parent.left
             anchors.leftMargin: 8
@@ -35,7 +37,7 @@ TabButton {
             Text {
                 objectName: "pkgDesc"
                 // What the size and the note or recommendation leave.
-                width: Math.min(implicitWidth, tab.width - 24 - sizeLabel.implicitWidth
+                width: Math.min(implicitWidth, content.width - 28 - sizeLabel.implicitWidth
                                 - (tab.rmd ? 46 : noteLabel.visible ? noteLabel.implicitWidth + 6 : 0))
                 elide: Text.ElideRight
                 text: tab.desc
