@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Empfohlen wird eine SSD: schnell und flüssig. Einen anderen Ordner wählen?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Aus Favoriten entfernen</translation>
     </message>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>A solid-state disk is recommended: fast and smooth. Choose another folder?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Remove from favorites</translation>
     </message>

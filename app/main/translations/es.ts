@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Se recomienda un disco de estado sólido: rápido y fluido. ¿Elegir otra carpeta?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Quitar de favoritos</translation>
     </message>

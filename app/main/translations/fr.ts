@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Un SSD est recommandé : rapide et fluide. Choisir un autre dossier ?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Retirer des favoris</translation>
     </message>

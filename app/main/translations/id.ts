@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>SSD disarankan: cepat dan lancar. Pilih folder lain?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Hapus dari favorit</translation>
     </message>

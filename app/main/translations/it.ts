@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Si consiglia un'unità a stato solido: veloce e fluida. Scegliere un'altra cartella?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Rimuovi dai preferiti</translation>
     </message>

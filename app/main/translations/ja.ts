@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>SSD へのインストールをおすすめします。速くて快適です。フォルダーを変更しますか？</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>お気に入りから削除</translation>
     </message>

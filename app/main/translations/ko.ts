@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>SSD 설치를 권장합니다. 빠르고 부드럽습니다. 다른 폴더를 선택하시겠습니까?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>즐겨찾기에서 제거</translation>
     </message>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Recomenda-se um SSD: rápido e fluido. Escolher outra pasta?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Remover dos favoritos</translation>
     </message>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Рекомендуется SSD: быстро и плавно. Выбрать другую папку?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Удалить из избранного</translation>
     </message>

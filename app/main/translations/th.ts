@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>แนะนำให้ติดตั้งบน SSD ทั้งเร็วและลื่น ต้องการเลือกโฟลเดอร์อื่นหรือไม่?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>นำออกจากรายการโปรด</translation>
     </message>

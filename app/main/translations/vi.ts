@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Nên cài trên ổ SSD: nhanh và mượt. Chọn thư mục khác?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Xóa khỏi mục yêu thích</translation>
     </message>

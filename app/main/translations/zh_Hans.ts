@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>推荐安装在固态硬盘，又快又丝滑，是否切换？</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>取消特别关注</translation>
     </message>

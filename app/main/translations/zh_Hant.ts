@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>推薦安裝在固態硬碟，又快又絲滑，是否切換？</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>取消特別關注</translation>
     </message>
