@@ -74,6 +74,8 @@ public:
     virtual std::string k204GpuConfigUrl() = 0;
     // "https://" and the T8 title's web site host; its guide and news pages lie below it.
     virtual std::string tarnfellSiteUrl() = 0;
+    // "https://" and the host of the account SDK's agreement service.
+    virtual std::string gameAgreementUrl() = 0;
     // Title 37's hardware requirement page, on the web host.
     virtual std::string hardwareRequirementPageUrl() = 0;
     // "1" when the web host differs from the web-page host of the current environment.

@@ -341,6 +341,11 @@ std::string AppEnvironmentImpl::tarnfellSiteUrl()
     return https(entry(m_table.tarnfellSite));
 }
 
+std::string AppEnvironmentImpl::gameAgreementUrl()
+{
+    return https(entry(m_table.gameAgreement));
+}
+
 std::string AppEnvironmentImpl::hardwareRequirementPageUrl()
 {
     return webBaseUrl() + "/app/37/requirement";

@@ -62,6 +62,7 @@ public:
     std::string t559LauncherConfigUrl() override;
     std::string k204GpuConfigUrl() override;
     std::string tarnfellSiteUrl() override;
+    std::string gameAgreementUrl() override;
     std::string hardwareRequirementPageUrl() override;
     std::string clientWebHost() override;
 

@@ -35,6 +35,7 @@
 #include "MainWindowGeometry.h"
 #include "MainWindowQueries.h"
 #include "ShellParts.h"
+#include "ContextMenu.h"
 #include "MessageHandler.h"
 #include "MetaTypes.h"
 #include "MiscModel.h"
@@ -236,6 +237,7 @@ KivApplication::KivApplication(int &argc, char **argv)
         return newFaqWindow(url, parent);
     };
     Installed<MainWindowParts>::set(std::make_shared<ShellParts>());
+    Installed<GameMenuButtons>::set(std::make_shared<ContextMenuButtons>());
     DownloaderFactory::install(std::make_unique<ClientDownloaderFactory>());
     QuickUtil::setToastHandler(
         [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); });

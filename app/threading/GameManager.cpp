@@ -671,6 +671,12 @@ void GameManager::connectGameRuntimeSignals()
     if (const auto model = games()) {
         connect(model.get(), &MyGamesModel::sigFetchAndDownloadGame, this,
                 &GameManager::onFetchAndDownloadGameReq, queued);
+        connect(model.get(), &MyGamesModel::sigFetchAndDownloadGameVersion2, this,
+                [](int gameId) {
+                    if (const auto gameState = ModelProvider::getModel<GameStateModel>())
+                        gameState->fetchAndDownloadGameVersion2(gameId);
+                },
+                queued);
         // The game process model's download request after the download information arrived:
         // a patcher's run completes a first installation (type 1) unless it is an update.
         connect(model.get(), &MyGamesModel::sigRequestDownload, this,

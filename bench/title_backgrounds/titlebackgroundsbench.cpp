@@ -1,12 +1,16 @@
-// The T8 page's background (T8BackgroundWidget with its view model and the shared video engine)
-// playing a generated 1920 x 1080, 25 fps H.264 clip offscreen over the test main window in the
-// game scene, for a bounded 20 s. Reports the frames painted per second and the GUI thread's
-// milliseconds per painted frame, and the peak resident set; beside them the clip's 25 fps and
-// the engine's decode-only rate with a sink that keeps nothing (as bench/video_engine drives it).
+// The title pages' backgrounds playing a generated 1920 x 1080, 25 fps H.264 clip offscreen over
+// the test main window in the game scene, for a bounded 20 s each: the T8 page's
+// (T8BackgroundWidget, the shared video engine, a label) and the K6 page's (K6BackgroundWidget:
+// each frame through the page's image provider and a QML reload, software backend). Reports the
+// frames painted per second and the GUI thread's milliseconds per painted frame, and the peak
+// resident set; beside them the clip's 25 fps and the engine's decode-only rate with a sink that
+// keeps nothing (as bench/video_engine drives it).
 //
 //   TITLE_BACKGROUNDS_SECONDS=<seconds, default and at most 20> titlebackgroundsbench
 #include "../common/RunProgram.h"
 
+#include "K6BackgroundWidget.h"
+#include "K6BackgroundWidgetViewModel.h"
 #include "T8BackgroundWidget.h"
 #include "T8BackgroundWidgetViewModel.h"
 #include "TarnfellResources.h"
@@ -26,6 +30,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QQuickWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,6 +90,37 @@ public:
     }
 };
 
+struct Playback
+{
+    long painted = 0;
+    double guiMs = 0;
+    double wall = 0;
+};
+
+// Plays the clip through `start` for the run's seconds, counting the paints of `painted`.
+template<class Start>
+Playback play(QWidget *painted, int seconds, Start start)
+{
+    PaintMeter meter;
+    painted->installEventFilter(&meter);
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuStart = threadCpuMs();
+    start();
+    const long paintsStart = meter.paints;
+    QTest::qWait(seconds * 1000); // the measured run itself: a bench, not a test's wait
+    Playback run{meter.paints - paintsStart, threadCpuMs() - cpuStart, double(wall.nsecsElapsed()) / 1e9};
+    painted->removeEventFilter(&meter);
+    return run;
+}
+
+void report(const char *name, const Playback &run)
+{
+    std::printf("%-14s %6.1f frames painted per s  %6.2f GUI-thread ms per frame (%.1f s)\n", name,
+                double(run.painted) / run.wall, run.painted ? run.guiMs / double(run.painted) : 0.0,
+                run.wall);
+}
+
 } // namespace
 
 TEST_F(TitleBackgroundsBench, PlaysTheClipOffscreen)
@@ -106,22 +142,19 @@ TEST_F(TitleBackgroundsBench, PlaysTheClipOffscreen)
     ModelProvider::getModel<RepositoryModel>()->setLastGameId(46);
     auto background = std::make_unique<T8BackgroundWidget>(kEdition, window);
     background->setGeometry(0, 0, 1920, 1080);
-    PaintMeter meter;
-    background->installEventFilter(&meter);
     background->show();
     T8BackgroundWidgetViewModel &model = *background->viewModel();
     model.createFfmpegWork();
-
-    QElapsedTimer wall;
-    wall.start();
-    const double cpuStart = threadCpuMs();
-    model.startBgVideo(clip);
-    const long paintsStart = meter.paints;
-    QTest::qWait(seconds * 1000); // the measured run itself: a bench, not a test's wait
-    const double guiMs = threadCpuMs() - cpuStart;
-    const double playWall = double(wall.nsecsElapsed()) / 1e9;
-    const long painted = meter.paints - paintsStart;
+    const Playback t8 = play(background.get(), seconds, [&] { model.startBgVideo(clip); });
     background.reset();
+
+    ModelProvider::getModel<RepositoryModel>()->setLastGameId(37);
+    auto page = std::make_unique<K6BackgroundWidget>(window, ViewParams{{"gameId", "37"}});
+    page->setGeometry(0, 0, 1920, 1080);
+    page->show();
+    const Playback k6 = play(page->quickWidget(), seconds,
+                        [&] { page->viewModel().startBgVideo(clip); });
+    page.reset();
 
     // The engine alone: decoding into a sink that keeps nothing.
     FfmpegWorkWrap handle;
@@ -129,7 +162,8 @@ TEST_F(TitleBackgroundsBench, PlaysTheClipOffscreen)
     CountingSink sink;
     engine->setFrameSink(&sink);
     handle.setUrl(clip.toStdString());
-    wall.restart();
+    QElapsedTimer wall;
+    wall.start();
     ASSERT_TRUE(engine->allocateFrame());
     engine->resume();
     QTest::qWait(std::min(seconds, 10) * 1000);
@@ -141,12 +175,13 @@ TEST_F(TitleBackgroundsBench, PlaysTheClipOffscreen)
 
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
-    std::printf("clip: %d s, 1920x1080 %d fps H.264, widget 1920x1080 offscreen\n", seconds,
+    std::printf("clip: %d s, 1920x1080 %d fps H.264, widgets 1920x1080 offscreen\n", seconds,
                 kFramesPerSecond);
-    std::printf("T8 background  %6.1f frames painted per s  %6.2f GUI-thread ms per frame (%.1f s)\n",
-                double(painted) / playWall, painted ? guiMs / double(painted) : 0.0, playWall);
+    report("T8 background", t8);
+    report("K6 page", k6);
     std::printf("clip           %6.1f frames per s\n", double(kFramesPerSecond));
     std::printf("engine alone   %6.1f frames per s decoded into a sink (%.1f s)\n",
                 double(decoded) / decodeWall, decodeWall);
-    std::printf("peak RSS       %6.1f MiB\n", double(self.ru_maxrss) / 1024.0);
+    std::printf("peak RSS       %6.1f MiB (both pages in one process)\n",
+                double(self.ru_maxrss) / 1024.0);
 }

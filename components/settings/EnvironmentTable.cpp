@@ -39,6 +39,7 @@ std::optional<EnvironmentTable> EnvironmentTable::fromDataFile(const QJsonObject
         {"r418Update", &table.r418Update},
         {"p731Update", &table.p731Update},
         {"t559Update", &table.t559Update},
+        {"gameAgreement", &table.gameAgreement},
     };
     error->clear();
     for (const auto &[name, role] : hosts) {

@@ -38,6 +38,8 @@ struct EnvironmentTable
     EnvironmentHosts r418Update;
     EnvironmentHosts p731Update;
     EnvironmentHosts t559Update;
+    // The account SDK's agreement service, which serves the titles' electronic agreements.
+    EnvironmentHosts gameAgreement;
     // The T8 title's web site, whose guide and news pages its page shows; the web-page hosts
     // when the data file has no such role (a copy made before it existed).
     EnvironmentHosts tarnfellSite;

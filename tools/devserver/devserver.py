@@ -25,7 +25,7 @@ import reqcipher  # noqa: E402
 import server  # noqa: E402
 
 ROLES = ["httpdns", "cdn", "distribution", "webapi", "tolv", "report", "sdkaccount", "pushgateway",
-         "aria2rpc", "k204", "web", "feedback", "titlesite"]
+         "aria2rpc", "k204", "web", "feedback", "titlesite", "agreement"]
 NOT_NAMED = {"127.0.0.2"}  # reached only by pinning, so that a name check there fails
 # A host with an optional port, as the environment table writes it ("api.example.com:8443").
 HOST = re.compile(r"^(localhost|[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+)(:[0-9]+)?$")

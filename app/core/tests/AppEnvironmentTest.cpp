@@ -45,7 +45,7 @@ QJsonObject dataFileWithHosts()
           "analyticsProject", "passport", "accountSecurity", "fileUpload", "kidsProtection",
           "passwordRecovery", "driftwingHistory", "publicWebSite",
           "partnerShop", "k204Update", "r418Update", "p731Update", "t559Update",
-          "tarnfellSite"}) {
+          "tarnfellSite", "gameAgreement"}) {
         roles.insert(role,
                      QJsonObject{{"live", QString(role) + ".live"}, {"qa", QString(role) + ".qa"}});
     }
@@ -128,6 +128,8 @@ TEST_F(AppEnvironmentTest, GettersOfBothEnvironments)
          "https://k204Update.live/win_gpu_cfg", "https://k204Update.qa/patch/win_gpu_cfg"},
         {"tarnfellSiteUrl", [](auto &e) { return e.tarnfellSiteUrl(); },
          "https://tarnfellSite.live", "https://tarnfellSite.qa"},
+        {"gameAgreementUrl", [](auto &e) { return e.gameAgreementUrl(); },
+         "https://gameAgreement.live", "https://gameAgreement.qa"},
         {"r418PatchListUrl", [](auto &e) { return e.r418PatchListUrl(); },
          "https://r418Update.live/pl/w61904_patchmd5_windows_normal.txt",
          "https://r418Update.qa/pl/w61904_patchmd5_windows_normal.txt"},

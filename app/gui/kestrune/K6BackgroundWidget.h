@@ -8,6 +8,7 @@
 #include "ViewParams.h"
 
 #include <QLabel>
+#include <QVariant>
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "K6BackgroundWidgetViewModel.h"
 
+#include "BackgroundCache.h"
 #include "Downloader.h"
 #include "FfmpegWork.h"
-#include "File.h"
 #include "GameIdParams.h"
 #include "GlobalSignalModel.h"
 #include "IpcModel.h"
@@ -14,7 +14,6 @@
 #include "RepositoryModel.h"
 #include "Runner.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <nlohmann/json.hpp>
@@ -22,7 +21,6 @@
 
 namespace {
 
-constexpr char kVideoPrefix[] = "backgroundVideo";
 constexpr int kGameLoading = 0;
 constexpr int kGameClosed = 2;
 
@@ -102,19 +100,6 @@ QString K6BackgroundWidgetViewModel::bannerJson(const std::vector<TitledLink> &b
     return compactJson(list);
 }
 
-QString K6BackgroundWidgetViewModel::imageCachePath(const std::string &url)
-{
-    return QDir(Util::File::writeLocation(Util::File::kImages))
-        .filePath(Util::File::urlFileName(QByteArray::fromStdString(url)));
-}
-
-QString K6BackgroundWidgetViewModel::videoCachePath(int gameId, const std::string &url)
-{
-    const QByteArray name = Util::File::cacheFileName(QByteArray::fromStdString(url), kVideoPrefix);
-    return QDir(Util::File::imageLocation(false, gameId))
-        .filePath(QString::fromUtf8(name) + ".mp4");
-}
-
 // ---- news, banners and updates ----
 
 void K6BackgroundWidgetViewModel::onUpdate(int gameId)
@@ -143,14 +128,13 @@ void K6BackgroundWidgetViewModel::onUpdateAppActivityNews(int gameId)
 
 void K6BackgroundWidgetViewModel::checkBgImageExist(const std::string &url)
 {
-    const QString path = imageCachePath(url);
-    if (QFileInfo::exists(path)) {
-        // An empty address names the folder itself: the view gets an empty picture.
-        m_delegate->setBackgroundImage(QImage(path), {});
+    const QString path = background::imageCachePath(url);
+    // An address without a file name (an empty one too) clears the picture.
+    if (path.isEmpty() || QFileInfo::exists(path)) {
+        m_delegate->setBackgroundImage(path.isEmpty() ? QImage() : QImage(path), {});
         return;
     }
-    if (!url.empty())
-        fetchPicture(url, this, &K6BackgroundWidgetViewModel::onBgImageDownloaded);
+    fetchPicture(url, this, &K6BackgroundWidgetViewModel::onBgImageDownloaded);
 }
 
 void K6BackgroundWidgetViewModel::onBgImageDownloaded(bool success, const std::string &url,
@@ -183,19 +167,7 @@ void K6BackgroundWidgetViewModel::checkBgVideoExist(const std::string &url)
 {
     if (url.empty())
         return;
-    const QString expected = QFileInfo(videoCachePath(m_gameId, url)).fileName();
-    const QDir folder(Util::File::imageLocation(false, m_gameId));
-    QString found;
-    for (const QString &name : folder.entryList({QStringLiteral("*.mp4")},
-                                                QDir::Files | QDir::NoSymLinks, QDir::Unsorted)) {
-        if (!name.startsWith(QLatin1String(kVideoPrefix)))
-            continue;
-        if (name == expected) {
-            found = folder.absoluteFilePath(name);
-            break;
-        }
-        QFile::remove(folder.filePath(name)); // an older video of this game
-    }
+    const QString found = background::findCachedVideo(m_gameId, url);
     SPDLOG_INFO("bgVideoFile file path:{}", found.toStdString());
     if (!found.isEmpty()) {
         startBgVideo(found);
@@ -217,7 +189,7 @@ void K6BackgroundWidgetViewModel::onBgVideoDownloaded(bool success, const std::s
         SPDLOG_ERROR("download fail {}", url);
         return;
     }
-    const QString path = videoCachePath(m_gameId, url);
+    const QString path = background::videoCachePath(m_gameId, url);
     const std::weak_ptr<K6BackgroundWidgetViewModel> weak = weak_from_this();
     // A whole file or none: a cut-off copy under the cached name would be played for good.
     Runner::runInThreadPool([weak, path, out_content] {

@@ -50,10 +50,6 @@ public:
     // characters escaped.
     static QString newsJson(const std::vector<NewsTab> &tabs);
     static QString bannerJson(const std::vector<TitledLink> &banners);
-    // The cache files for a picture and a video address of `gameId` (names from the shared
-    // cache naming: the decoded last path segment without separators).
-    static QString imageCachePath(const std::string &url);
-    static QString videoCachePath(int gameId, const std::string &url);
 
     int gameId() const { return m_gameId; }
     FfmpegWork *player() const { return m_player.get(); }

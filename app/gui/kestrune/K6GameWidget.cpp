@@ -3,8 +3,10 @@
 #include "ArrowTip.h"
 #include "ControlStyle.h"
 #include "GameConfirmDialogs.h"
+#include "GameMenuButtons.h"
 #include "GameRegularModel.h"
 #include "GameUtil.h"
+#include "Installed.h"
 #include "K6BackgroundWidget.h"
 #include "KivCountDownWidget.h"
 #include "KivMainViewManager.h"
@@ -15,8 +17,10 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
+#include "ReservationTips.h"
 #include "UserSessionModel.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,11 +39,6 @@ K6GameWidget::K6GameWidget(int gameId, QWidget *parent)
 {
     m_gameUtil->initConnections();
     const auto games = ModelProvider::getModel<MyGamesModel>();
-    connect(games.get(), &MyGamesModel::sigSetQrCodeTipsVisible, this,
-            [this](int id, bool visible) {
-                if (id == m_gameId)
-                    m_qrCodeTip->setVisible(visible);
-            });
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -77,8 +76,17 @@ K6GameWidget::K6GameWidget(int gameId, QWidget *parent)
         m_qrCodeTip->hide();
         ModelProvider::getModel<RepositoryModel>()->setSwitchAccountTipsClosed(m_gameId);
     });
+    // After the tip exists: the page's panel asks for it while its QML loads.
+    connect(games.get(), &MyGamesModel::sigSetQrCodeTipsVisible, this,
+            [this](int id, bool visible) {
+                if (id == m_gameId)
+                    m_qrCodeTip->setVisible(visible);
+            });
 
+    m_reservationTips = new ReservationTips(this, &ReservationTips::whileMainWindowFree);
+    m_reservationTips->createForReservations();
     m_viewModel->setup(gameId);
+    m_reservationTips->followNotifications();
     connect(games.get(), &MyGamesModel::sigShowQrCodeQuestionWindow, this,
             &K6GameWidget::onShowQrCodeQuestionWindow);
 }
@@ -98,6 +106,13 @@ void K6GameWidget::buildRightColumn()
     auto *linksRow = new QHBoxLayout();
     linksRow->setSpacing(8);
     linksRow->setContentsMargins(0, 0, 0, 0);
+    // The shell's button that opens the game's menu; the title's menu click presses it.
+    m_menuButton = Installed<GameMenuButtons>::current()->make(m_gameId, m_background->quickWidget());
+    if (m_menuButton) {
+        linksRow->addWidget(m_menuButton);
+        connect(games.get(), &MyGamesModel::sigT559AnimateMenuClick, m_menuButton,
+                &QAbstractButton::click);
+    }
     auto *socials = new KivSocialsWidget(m_background->quickWidget(),
                                          {{QStringLiteral("gameId"), QString::number(m_gameId)}});
     socials->setFixedHeight(36);
@@ -191,6 +206,8 @@ void K6GameWidget::whenShow()
     if (!main || !main->isGameScene() || main->isMinimized())
         return;
     emit ModelProvider::getModel<MyGamesModel>()->sigGameVisible(m_gameId, true);
+    if (m_reservationTips->revisionPending())
+        QTimer::singleShot(0, m_reservationTips, &ReservationTips::revise);
     checkUninstallRequest();
 }
 

@@ -12,6 +12,8 @@
 #include <memory>
 
 class ArrowTip;
+class QAbstractButton;
+class ReservationTips;
 class GameUtil;
 class K6BackgroundWidget;
 class KivQrCodeInstructionsWidget;
@@ -42,6 +44,9 @@ public:
     RightArrowTip *downloadTip() const { return m_downloadTip; }
     QLabel *warningLine() const { return m_warningLine; }
     QVBoxLayout *rightColumn() const { return m_rightColumn; }
+    // The shell's context-menu button; null when the client installed none.
+    QAbstractButton *menuButton() const { return m_menuButton; }
+    ReservationTips *reservationTips() const { return m_reservationTips; }
 
     // The QR-code tip's place for the page's size: x = width - tip width - 318, moved left by
     // m - 60 when the side margin m = max(40, (width - 1200) / 2) exceeds 60; y = height - 83.
@@ -79,4 +84,6 @@ private:
     ArrowTip *m_qrCodeTip = nullptr;
     QPointer<KivQrCodeInstructionsWidget> m_qrCodeInstructions;
     QLabel *m_warningLine = nullptr;
+    QAbstractButton *m_menuButton = nullptr;
+    ReservationTips *m_reservationTips = nullptr;
 };

@@ -13,14 +13,11 @@
 
 #include "ArrowTip.h"
 #include "ControlStyle.h"
-#include "KivMainViewManager.h"
 #include "KivSocialsWidget.h"
 #include "LauncherConfig.h"
 #include "LayoutUtil.h"
-#include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
-#include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "ReservationTips.h"
 #include "svgbutton/KivButtons.h"
@@ -66,11 +63,7 @@ T8GameWidget::T8GameWidget(int edition, int gameId, QWidget *parent)
     , m_gameId(gameId)
 {
     initTarnfellResources();
-    // A tip shows while the main window does not block it.
-    m_reservationTips = new ReservationTips(this, [] {
-        const MainWindow *main = getMainWindow();
-        return main && !main->shownFlag();
-    });
+    m_reservationTips = new ReservationTips(this, &ReservationTips::whileMainWindowFree);
     SPDLOG_INFO("[t8] init t8 game widget, game id {}", gameId);
     setupSelf();
     m_progress = new T8Progress(m_edition, this);
@@ -80,13 +73,7 @@ T8GameWidget::T8GameWidget(int edition, int gameId, QWidget *parent)
     m_reservationTips->createForReservations();
     m_viewModel->init(m_edition, m_gameId);
 
-    NotificationsModel *notifications = ModelProvider::getModel<NotificationsModel>().get();
-    connect(notifications, &NotificationsModel::sigCreatOrCloseReservationTips, m_reservationTips,
-            &ReservationTips::createOrClose);
-    connect(notifications, &NotificationsModel::sigShowOrHideReservationTips, m_reservationTips,
-            &ReservationTips::showOrHide);
-    connect(notifications, &NotificationsModel::sigCorrectPosition, m_reservationTips,
-            &ReservationTips::revise);
+    m_reservationTips->followNotifications();
 }
 
 T8GameWidget::~T8GameWidget()

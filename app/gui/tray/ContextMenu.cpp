@@ -56,3 +56,8 @@ void ContextMenu::leaveEvent(QEvent *event)
     style()->unpolish(this);
     style()->polish(this);
 }
+
+QAbstractButton *ContextMenuButtons::make(int gameId, QWidget *parent)
+{
+    return new ContextMenu(gameId, parent);
+}

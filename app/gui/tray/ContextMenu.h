@@ -2,6 +2,7 @@
 // menu at the button's bottom-right corner. Title pages place it.
 #pragma once
 
+#include "GameMenuButtons.h"
 #include "svgbutton/KivBasePushButton.h"
 
 class ContextMenu : public KivBasePushButton
@@ -18,4 +19,11 @@ protected:
 
 private:
     int m_gameId;
+};
+
+// What the client installs for the title pages: a ContextMenu per request.
+class ContextMenuButtons : public GameMenuButtons
+{
+public:
+    QAbstractButton *make(int gameId, QWidget *parent) override;
 };

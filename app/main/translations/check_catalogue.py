@@ -55,6 +55,8 @@ def read_catalogue(path):
     for context in contexts:
         for message in context.findall('message'):
             key = message.findtext('source') or ''
+            if len(message.findall('source')) != 1 or len(message.findall('translation')) != 1:
+                faults.append(f'{path.name}: the message of "{key}" holds more than one key')
             translation = message.find('translation')
             if key in messages:
                 faults.append(f'{path.name}: "{key}" twice')

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Empfohlen wird eine SSD: schnell und flüssig. Einen anderen Ordner wählen?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Aus Favoriten entfernen</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>Wird geprüft</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>Suche nach Updates</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>Wird heruntergeladen</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>Installieren</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>Spielen</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>Zum Anmelden scannen</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>Läuft</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>Wird bereinigt</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>Ressourcenstandard:</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>Hardware-Referenz</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>Freier Speicherplatz: </translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>Gewählte Ressourcen:</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>Stabiler Modus (wenn das Spiel nicht startet)</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>Geringere Hardware-Anforderungen</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>Gelesen und akzeptiert: </translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>die Spielvereinbarung</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>Das Spiel wird heruntergeladen, bitte warten. Du kannst dich schon </translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>jetzt anmelden</translation>
     </message>
 </context>
 </TS>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>A solid-state disk is recommended: fast and smooth. Choose another folder?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Remove from favorites</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>Exit</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>Verifying</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>Checking for updates</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>Scan to sign in</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>Playing</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>Cleaning up</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>Resource standard:</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>Hardware reference</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>Free disk space: </translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>Selected resources:</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>Stable mode (if the game does not start)</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>Lower hardware requirements</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>I have read and accept </translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>the game agreement</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>The game is downloading, please wait. Meanwhile you can </translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>sign in now</translation>
     </message>
 </context>
 </TS>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Se recomienda un disco de estado sólido: rápido y fluido. ¿Elegir otra carpeta?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Quitar de favoritos</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>Salir</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>Verificando</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>Buscando actualizaciones</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>Descargando</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>En pausa</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>Instalar</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>Jugar</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>Escanear para iniciar sesión</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>Jugando</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>Limpiando</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>Estándar de recursos:</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>Referencia de hardware</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>Espacio libre: </translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>Recursos elegidos:</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>Modo estable (si el juego no se inicia)</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>Requisitos de hardware menores</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>He leído y acepto </translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>el acuerdo del juego</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>El juego se está descargando, espera. Mientras tanto puedes </translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>iniciar sesión ya</translation>
     </message>
 </context>
 </TS>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Un SSD est recommandé : rapide et fluide. Choisir un autre dossier ?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Retirer des favoris</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>Vérification</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>Recherche de mises à jour</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>Téléchargement</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>En pause</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>Installer</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>Jouer</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>Scanner pour se connecter</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>Nettoyage</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>Niveau des ressources :</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>Configuration conseillée</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>Espace libre : </translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>Ressources choisies :</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>Mode stable (si le jeu ne démarre pas)</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>Matériel moins exigeant</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>J'ai lu et j'accepte </translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>l'accord du jeu</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>Le jeu est en cours de téléchargement. En attendant, vous pouvez </translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>vous connecter</translation>
     </message>
 </context>
 </TS>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>SSD disarankan: cepat dan lancar. Pilih folder lain?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Hapus dari favorit</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>Memverifikasi</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>Memeriksa pembaruan</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>Mengunduh</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>Dijeda</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>Instal</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>Pindai untuk masuk</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>Sedang bermain</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>Perbarui</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>Membersihkan</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>Standar sumber daya:</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>Referensi perangkat keras</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>Ruang kosong: </translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>Sumber daya terpilih:</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>Mode stabil (jika game tidak mau mulai)</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>Kebutuhan perangkat lebih rendah</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>Saya telah membaca dan menyetujui </translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>perjanjian game</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>Game sedang diunduh, harap tunggu. Sementara itu Anda dapat </translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>masuk sekarang</translation>
     </message>
 </context>
 </TS>

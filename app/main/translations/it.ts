@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Si consiglia un'unità a stato solido: veloce e fluida. Scegliere un'altra cartella?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Rimuovi dai preferiti</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>Esci</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>Verifica</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>Verifica aggiornamenti</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>Download in corso</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>In pausa</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>Installa</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>Gioca</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>Scansiona per accedere</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>In gioco</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>Aggiorna</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>Pulizia</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>Livello delle risorse:</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>Riferimento hardware</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>Spazio libero: </translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>Risorse scelte:</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>Modalità stabile (se il gioco non si avvia)</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>Requisiti hardware inferiori</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>Ho letto e accetto </translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>l'accordo di gioco</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>Il gioco è in download, attendi. Nel frattempo puoi </translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>accedere subito</translation>
     </message>
 </context>
 </TS>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>SSD へのインストールをおすすめします。速くて快適です。フォルダーを変更しますか？</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>お気に入りから削除</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>終了</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>検証中</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>更新を確認中</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>ダウンロード中</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>一時停止中</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>インストール</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>プレイ</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>スキャンしてログイン</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>プレイ中</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>アップデート</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>クリーンアップ中</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>リソース基準：</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>推奨スペック</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>空き容量：</translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>選択中のリソース：</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>安定モード（起動できない場合）</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>動作要件が低め</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>以下を読み同意しました：</translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>ゲーム利用規約</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>ゲームをダウンロード中です。しばらくお待ちください。今のうちに</translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>先にログイン</translation>
     </message>
 </context>
 </TS>

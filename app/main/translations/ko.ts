@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>SSD 설치를 권장합니다. 빠르고 부드럽습니다. 다른 폴더를 선택하시겠습니까?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>즐겨찾기에서 제거</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>종료</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>검증 중</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>업데이트 확인 중</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>다운로드 중</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>일시 중지됨</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>설치</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>플레이</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>스캔하여 로그인</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>플레이 중</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>업데이트</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>정리 중</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>리소스 기준:</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>권장 사양</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>남은 공간: </translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>선택한 리소스:</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>안정 모드(게임이 시작되지 않을 때)</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>낮은 사양 요구</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>읽고 동의합니다: </translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>게임 이용 약관</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>게임을 다운로드하는 중입니다. 잠시 기다려 주세요. 지금 </translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>미리 로그인</translation>
     </message>
 </context>
 </TS>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>SSD disyorkan: pantas dan lancar. Pilih folder lain?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Alih keluar daripada kegemaran</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>Mengesahkan</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>Menyemak kemas kini</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>Memuat turun</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>Dijeda</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>Pasang</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>Imbas untuk log masuk</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>Sedang bermain</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>Kemas kini</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>Membersihkan</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>Piawaian sumber:</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>Rujukan perkakasan</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>Ruang kosong: </translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>Sumber dipilih:</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>Mod stabil (jika permainan tidak bermula)</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>Keperluan perkakasan lebih rendah</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>Saya telah membaca dan menerima </translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>perjanjian permainan</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>Permainan sedang dimuat turun, sila tunggu. Sementara itu anda boleh </translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>log masuk sekarang</translation>
     </message>
 </context>
 </TS>

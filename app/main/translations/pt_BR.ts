@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Recomenda-se um SSD: rápido e fluido. Escolher outra pasta?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Remover dos favoritos</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>Sair</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>Verificando</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>Verificando atualizações</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>Baixando</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>Pausado</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>Instalar</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>Jogar</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>Escanear para entrar</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>Jogando</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>Limpando</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>Padrão de recursos:</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>Referência de hardware</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>Espaço livre: </translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>Recursos escolhidos:</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>Modo estável (se o jogo não iniciar)</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>Requisitos de hardware menores</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>Li e aceito </translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>o acordo do jogo</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>O jogo está sendo baixado, aguarde. Enquanto isso você pode </translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>entrar agora</translation>
     </message>
 </context>
 </TS>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Рекомендуется SSD: быстро и плавно. Выбрать другую папку?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Удалить из избранного</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>Проверка</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>Проверка обновлений</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>Загрузка</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>Приостановлено</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>Установить</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>Играть</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>Войти по QR-коду</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>В игре</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>Очистка</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>Набор ресурсов:</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>Требования к системе</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>Свободно: </translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>Выбранные ресурсы:</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>Стабильный режим (если игра не запускается)</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>Ниже требования к оборудованию</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>Я прочитал и принимаю </translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>игровое соглашение</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>Игра загружается, подождите. А пока можно </translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>войти заранее</translation>
     </message>
 </context>
 </TS>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>แนะนำให้ติดตั้งบน SSD ทั้งเร็วและลื่น ต้องการเลือกโฟลเดอร์อื่นหรือไม่?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>นำออกจากรายการโปรด</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>ออก</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>กำลังตรวจสอบ</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>กำลังตรวจหาอัปเดต</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>กำลังดาวน์โหลด</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>หยุดชั่วคราว</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>ติดตั้ง</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>เล่น</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>สแกนเพื่อเข้าสู่ระบบ</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>กำลังเล่น</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>อัปเดต</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>กำลังล้างข้อมูล</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>มาตรฐานทรัพยากร:</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>สเปกที่แนะนำ</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>พื้นที่ว่าง: </translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>ทรัพยากรที่เลือก:</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>โหมดเสถียร (หากเกมเปิดไม่ได้)</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>ใช้สเปกต่ำกว่า</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>ฉันได้อ่านและยอมรับ </translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>ข้อตกลงของเกม</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>กำลังดาวน์โหลดเกม โปรดรอสักครู่ ระหว่างนี้คุณสามารถ</translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>เข้าสู่ระบบล่วงหน้า</translation>
     </message>
 </context>
 </TS>

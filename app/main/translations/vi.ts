@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Nên cài trên ổ SSD: nhanh và mượt. Chọn thư mục khác?</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>Xóa khỏi mục yêu thích</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>Thoát</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>Đang kiểm tra</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>Đang kiểm tra cập nhật</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>Đang tải xuống</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>Đã tạm dừng</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>Cài đặt</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>Chơi</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>Quét mã để đăng nhập</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>Đang chơi</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>Cập nhật</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>Đang dọn dẹp</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>Tiêu chuẩn tài nguyên:</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>Cấu hình tham khảo</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>Dung lượng trống: </translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>Tài nguyên đã chọn:</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>Chế độ ổn định (khi trò chơi không khởi động)</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>Yêu cầu phần cứng thấp hơn</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>Tôi đã đọc và đồng ý </translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>thỏa thuận trò chơi</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>Trò chơi đang tải xuống, vui lòng chờ. Trong lúc này bạn có thể </translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>đăng nhập trước</translation>
     </message>
 </context>
 </TS>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>推荐安装在固态硬盘，又快又丝滑，是否切换？</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>取消特别关注</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>退出</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>校验游戏</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>正在下载</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>下载暂停</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>安装游戏</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>踏入江湖</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>扫码登录游戏</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>正在江湖</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>更新游戏</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>正在清理</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>所需资源标准：</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>硬件配置参考</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>剩余磁盘空间：</translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>当前所选资源：</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>稳定模式（解决无法启动问题）</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>设备要求较低</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>已阅读并认可</translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>《游戏电子协议》</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>游戏正在下载，请耐心等待，现在可</translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>提前登录</translation>
     </message>
 </context>
 </TS>

@@ -1702,6 +1702,8 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>推薦安裝在固態硬碟，又快又絲滑，是否切換？</translation>
+    </message>
+    <message>
         <source>remove-perticular-attention</source>
         <translation>取消特別關注</translation>
     </message>
@@ -1804,6 +1806,86 @@
     <message>
         <source>upgrade-exit-exit</source>
         <translation>退出</translation>
+    </message>
+    <message>
+        <source>k6_check_game</source>
+        <translation>校驗遊戲</translation>
+    </message>
+    <message>
+        <source>k6_check_patch</source>
+        <translation>檢查更新</translation>
+    </message>
+    <message>
+        <source>k6_downloading</source>
+        <translation>正在下載</translation>
+    </message>
+    <message>
+        <source>k6_download_paused</source>
+        <translation>下載暫停</translation>
+    </message>
+    <message>
+        <source>k6_install_game</source>
+        <translation>安裝遊戲</translation>
+    </message>
+    <message>
+        <source>k6_tarujianghu</source>
+        <translation>踏入江湖</translation>
+    </message>
+    <message>
+        <source>scan_code_to_log_game</source>
+        <translation>掃碼登入遊戲</translation>
+    </message>
+    <message>
+        <source>k6_zhengzaijianghu</source>
+        <translation>正在江湖</translation>
+    </message>
+    <message>
+        <source>k6_update_game</source>
+        <translation>更新遊戲</translation>
+    </message>
+    <message>
+        <source>k6_cleaning</source>
+        <translation>正在清理</translation>
+    </message>
+    <message>
+        <source>k6_select_resources</source>
+        <translation>所需資源標準：</translation>
+    </message>
+    <message>
+        <source>k6_hardware_configuration</source>
+        <translation>硬體配置參考</translation>
+    </message>
+    <message>
+        <source>k6_available_space</source>
+        <translation>剩餘磁碟空間：</translation>
+    </message>
+    <message>
+        <source>k6_resource</source>
+        <translation>目前所選資源：</translation>
+    </message>
+    <message>
+        <source>k6_stable_mode</source>
+        <translation>穩定模式（解決無法啟動問題）</translation>
+    </message>
+    <message>
+        <source>k6_dx_change</source>
+        <translation>設備要求較低</translation>
+    </message>
+    <message>
+        <source>k6_read_agreement</source>
+        <translation>已閱讀並認可</translation>
+    </message>
+    <message>
+        <source>k6_agreement</source>
+        <translation>《遊戲電子協議》</translation>
+    </message>
+    <message>
+        <source>k6_download_tips1</source>
+        <translation>遊戲正在下載，請耐心等待，現在可</translation>
+    </message>
+    <message>
+        <source>k6_download_tips2</source>
+        <translation>提前登入</translation>
     </message>
 </context>
 </TS>

@@ -238,17 +238,31 @@ void GameStateModel::requestBuildSizes(int gameId, std::function<void(bool hasBu
     });
 }
 
+void GameStateModel::withBuildSizes(int gameId, std::function<void(bool hasBuild)> answer)
+{
+    if (hasBuildSize(gameId))
+        answer(true);
+    else
+        requestBuildSizes(gameId, std::move(answer));
+}
+
 void GameStateModel::fetchAndDownloadGame(int gameId)
 {
     const auto games = myGamesModel();
     if (!games)
         return;
-    if (hasBuildSize(gameId)) {
-        emit games->sigFetchAndDownloadGameAck(gameId, true);
-        return;
-    }
-    requestBuildSizes(gameId, [games, gameId](bool hasBuild) {
+    withBuildSizes(gameId, [games, gameId](bool hasBuild) {
         emit games->sigFetchAndDownloadGameAck(gameId, hasBuild || games->getAppGroupMainAppId(gameId) == 0);
+    });
+}
+
+void GameStateModel::fetchAndDownloadGameVersion2(int gameId)
+{
+    const auto games = myGamesModel();
+    if (!games)
+        return;
+    withBuildSizes(gameId, [games, gameId](bool) {
+        emit games->sigFetchAndDownloadGameAckVersion2(gameId);
     });
 }
 

@@ -120,6 +120,9 @@ public:
 
     // ---- sizes before a download (answers through the game library's signals) ----
     void fetchAndDownloadGame(int gameId);
+    // The K6 title's form: the same fetch, answered with sigFetchAndDownloadGameAckVersion2 once
+    // the build is known (with or without a build; a failed request answers nothing).
+    void fetchAndDownloadGameVersion2(int gameId);
     void fetchGameSize(int gameId);
     void fetchGameResource(int gameId);
 
@@ -237,6 +240,8 @@ private:
     int downloadGameId(int gameId);
     // Asks for the game's build and keeps its sizes; `answer` gets whether a build came back.
     void requestBuildSizes(int gameId, std::function<void(bool hasBuild)> answer);
+    // `answer` at once for a kept size, else after the request.
+    void withBuildSizes(int gameId, std::function<void(bool hasBuild)> answer);
     bool hasBuildSize(int gameId) const;
 
     static bool writeUninstallFileList(int gameId, const std::string &version,

@@ -2,6 +2,7 @@
 """What the game pages ask of the server: the sample library and its page kinds, game 42's
 package, the pictures and clips behind the pages."""
 
+import base64
 import hashlib
 import json
 import os
@@ -443,6 +444,27 @@ class K6TitleTest(EntryReading, ServerTestCase):
                 status, _, body = self.server.call("GET", path_of(address))
                 self.assertEqual(status, 200)
                 self.assertTrue(body)
+
+    def test_its_activity_news_are_its_own_banners_and_tabs(self):
+        entry = self.entry(37)
+        news = self.server.api("GET", "/app/v1/game_library/app/activity_news",
+                               {"app_id": 37})[1]["data"]
+        self.assertEqual((news["banners"], news["activities_and_news_tabs"]),
+                         (entry["banners"], entry["activities_and_news_tabs"]))
+        shared = self.server.api("GET", "/app/v1/game_library/app/activity_news",
+                                 {"app_id": 12})[1]["data"]
+        self.assertEqual([b["title"] for b in shared["banners"]], ["Festival"])
+
+    def test_the_agreement_page_names_the_title_its_data_carries(self):
+        data = base64.b64encode(b'{"gameid":"t559","app_channel":"orlimar","platform":"p"}')
+        status, _, body = self.server.call("GET", "/api/template/v89/latest.html",
+                                           {"data": data.decode()})
+        self.assertEqual(status, 200)
+        self.assertIn(b"t559", body)
+        for query in ({}, {"data": "not base64!"}):
+            with self.subTest(query=query):
+                status = self.server.call("GET", "/api/template/v89/latest.html", query)[0]
+                self.assertEqual(status, 400)
 
     def test_its_download_id_has_a_build_and_the_limit_answers_as_scripted(self):
         _, reply = self.server.api("GET", "/app/v1/file_distribution/latest_build",

@@ -2,6 +2,8 @@
 // the one-shot update, the picture and video caches, and the frames it hands on.
 #include "K6BackgroundWidgetViewModel.h"
 
+#include "BackgroundCache.h"
+
 #include "DialogTest.h"
 #include "FfmpegWork.h"
 #include "File.h"
@@ -107,7 +109,7 @@ TEST_F(K6BackgroundViewModelTest, ACachedPictureIsShownAndAnEmptyAddressShowsNot
 {
     const auto model = makeViewModel();
     const std::string url = "https://example.org/pics/%E8%83%8C%E6%99%AF.png";
-    const QString path = K6BackgroundWidgetViewModel::imageCachePath(url);
+    const QString path = background::imageCachePath(url);
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("背景.png")) << "the decoded last segment";
     QImage picture(8, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -127,7 +129,7 @@ TEST_F(K6BackgroundViewModelTest, TheVideoLookUpKeepsTheCachedVideoAndDeletesSta
     const auto model = makeViewModel();
     repository->setLastGameId(28);
     const std::string url = "https://cdn.example.org/v/clip%201.mp4";
-    const QString cached = K6BackgroundWidgetViewModel::videoCachePath(37, url);
+    const QString cached = background::videoCachePath(37, url);
     EXPECT_EQ(QFileInfo(cached).fileName(), QStringLiteral("backgroundVideo_clip 1.mp4.mp4"));
     const QDir folder(QFileInfo(cached).absolutePath());
     for (const QString &name : {QStringLiteral("backgroundVideo_old.mp4"),

@@ -1,18 +1,14 @@
 // The K6 page's QML in its native host: it loads with the real context objects and without a
 // warning, and its shell lays out, updates, folds and formats as the player sees it.
-#include "K6BackgroundWidget.h"
+#include "K6PageTest.h"
 
 #include "GameCallBridge.h"
-
-#include "DialogTest.h"
-#include "K6TestSupport.h"
 #include "LinkRecorder.h"
-#include "MainWindow.h"
-#include "MyGamesModel.h"
 #include "RepositoryModel.h"
 #include "SaveShot.h"
 
 #include <QDirIterator>
+#include <QMetaMethod>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QQmlContext>
@@ -40,56 +36,8 @@ QString sixHeadlines()
 
 } // namespace
 
-class K6BackgroundWidgetTest : protected FreshHome, public DialogTest
+class K6BackgroundWidgetTest : public K6PageTest
 {
-protected:
-    void SetUp() override
-    {
-        main = showMainWindow();
-        emit ModelProvider::getModel<MyGamesModel>()->sigSwitchScene(ui::SceneTypeGame);
-        widget = std::make_unique<K6BackgroundWidget>(main, ViewParams{{"gameId", "37"}});
-        QObject::connect(widget->quickWidget()->engine(), &QQmlEngine::warnings, widget.get(),
-                         [this](const QList<QQmlError> &list) {
-                             for (const QQmlError &warning : list)
-                                 warnings << warning.toString();
-                         });
-        widget->setGeometry(main->floatWidgetGeometry());
-        widget->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        ASSERT_EQ(widget->quickWidget()->status(), QQuickWidget::Ready)
-            << widget->quickWidget()->errors().value(0).toString().toStdString();
-    }
-    void TearDown() override
-    {
-        widget.reset();
-        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
-    }
-
-    QQuickItem *page() const { return widget->quickWidget()->rootObject(); }
-    // The page's item of that name, searched through the visual tree (repeated delegates have no
-    // object parent).
-    QQuickItem *item(const char *name) const { return find(page(), QString::fromLatin1(name)); }
-    // With `laidOut`, only an item with a width counts (a replaced one may linger, unsized,
-    // until it is deleted).
-    static QQuickItem *find(QQuickItem *from, const QString &name, bool laidOut = false)
-    {
-        if (!from || (from->objectName() == name && (!laidOut || from->width() > 0)))
-            return from;
-        for (QQuickItem *child : from->childItems()) {
-            if (QQuickItem *found = find(child, name, laidOut))
-                return found;
-        }
-        return nullptr;
-    }
-    // The value of a script expression in the page's scope.
-    QVariant evaluate(const QString &expression)
-    {
-        QQmlExpression script(widget->quickWidget()->rootContext(), page(), expression);
-        return script.evaluate();
-    }
-    MainWindow *main = nullptr;
-    std::unique_ptr<K6BackgroundWidget> widget;
-    QStringList warnings;
 };
 
 TEST_F(K6BackgroundWidgetTest, ThePageFindsItsContextObjectsAndProvider)
@@ -187,10 +135,15 @@ TEST_F(K6BackgroundWidgetTest, TheQmlCallsOnlyWhatItsContextObjectsHave)
     const QRegularExpression call(
         QStringLiteral("\\b(gameCallBridge|callBridge|quickUtil)\\.(\\w+)\\s*\\("));
     int calls = 0;
-    QDirIterator files(QStringLiteral(":/qml/qml/kestrune"), {QStringLiteral("*.qml")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
+    QStringList sources;
+    for (const char *folder : {":/qml/qml/kestrune", ":/qml/qml/component/game/krvale"}) {
+        QDirIterator files(QString::fromLatin1(folder), {QStringLiteral("*.qml")}, QDir::Files);
+        while (files.hasNext())
+            sources << files.next();
+    }
+    EXPECT_GT(sources.size(), 20);
+    for (const QString &source : sources) {
+        QFile file(source);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         for (auto match = call.globalMatch(text); match.hasNext();) {
@@ -205,6 +158,32 @@ TEST_F(K6BackgroundWidgetTest, TheQmlCallsOnlyWhatItsContextObjectsHave)
         }
     }
     EXPECT_GT(calls, 0) << "the page's links go through callBridge";
+}
+
+// The game panel's handlers ("function onX" in its Connections on gameCallBridge) name signals
+// of the bridge.
+TEST_F(K6BackgroundWidgetTest, ThePanelFollowsOnlySignalsTheBridgeHas)
+{
+    const QMetaObject *bridge = widget->gameCallBridge()->metaObject();
+    const QRegularExpression handler(QStringLiteral("function on([A-Z])(\\w*)\\("));
+    int handlers = 0;
+    QDirIterator files(QStringLiteral(":/qml/qml/component/game/krvale"), {QStringLiteral("*.qml")},
+                       QDir::Files);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = handler.globalMatch(text); match.hasNext(); ++handlers) {
+            const auto found = match.next();
+            const QByteArray name = (found.captured(1).toLower() + found.captured(2)).toLatin1();
+            bool known = false;
+            for (int i = 0; i < bridge->methodCount() && !known; ++i)
+                known = bridge->method(i).methodType() == QMetaMethod::Signal
+                        && bridge->method(i).name() == name;
+            EXPECT_TRUE(known) << file.fileName().toStdString() << ": " << name.toStdString();
+        }
+    }
+    EXPECT_GT(handlers, 20);
 }
 
 TEST_F(K6BackgroundWidgetTest, BannerAndNewsLinksReachTheDesktopOnlyAsWebLinks)
@@ -222,9 +201,6 @@ TEST_F(K6BackgroundWidgetTest, BannerAndNewsLinksReachTheDesktopOnlyAsWebLinks)
                   R"({"title": "b", "url": "zorva://run", "release_time": 1}]}])")));
     QQuickItem *banner = item("banner");
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("newsContent")->opacity() == 1.0; }, 5000));
-    const auto click = [&](QQuickItem *on, QPointF at) {
-        QTest::mouseClick(widget->quickWidget(), Qt::LeftButton, {}, on->mapToScene(at).toPoint());
-    };
     click(banner, QPointF(banner->width() / 2, banner->height() / 2));
     QQuickItem *list = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(

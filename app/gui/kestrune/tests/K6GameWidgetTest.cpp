@@ -4,17 +4,22 @@
 
 #include "ArrowTip.h"
 #include "DialogTest.h"
+#include "GameMenuButtons.h"
 #include "GameUtil.h"
+#include "Installed.h"
 #include "K6BackgroundWidget.h"
 #include "K6TestSupport.h"
 #include "MainWindow.h"
 #include "ModalAnswers.h"
 #include "MyGamesModel.h"
+#include "NotificationsModel.h"
 #include "RepositoryModel.h"
+#include "ReservationTips.h"
 #include "SaveShot.h"
 #include "UserSessionModel.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QSignalSpy>
@@ -162,4 +167,55 @@ TEST_F(K6GameWidgetTest, TheWholePageOverItsBackground)
         page->downloadTip()->mapTo(page->background()->quickWidget(), QPoint(0, 0))))
         << "the native column lies over the page";
     EXPECT_TRUE(saveShot(page.get(), "k6_page_whole"));
+}
+
+namespace {
+
+// A menu button of the test's own in place of the shell's.
+class RecordingMenuButtons : public GameMenuButtons
+{
+public:
+    QAbstractButton *make(int gameId, QWidget *parent) override
+    {
+        made.push_back(gameId);
+        return new QPushButton(parent);
+    }
+    std::vector<int> made;
+};
+
+} // namespace
+
+TEST_F(K6GameWidgetTest, TheInstalledMenuButtonSitsBeforeTheLinksAndTheTitlesMenuClickPressesIt)
+{
+    EXPECT_EQ(makePage()->menuButton(), nullptr) << "nothing installed: no button";
+    const auto buttons = std::make_shared<RecordingMenuButtons>();
+    Installed<GameMenuButtons>::set(buttons);
+    auto page = makePage();
+    Installed<GameMenuButtons>::set(nullptr);
+    ASSERT_NE(page->menuButton(), nullptr);
+    EXPECT_EQ(buttons->made, std::vector<int>{37});
+    QSignalSpy clicked(page->menuButton(), &QAbstractButton::clicked);
+    emit games->sigT559AnimateMenuClick();
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(K6GameWidgetTest, TheReservationTipsAreAskedForWhenBuiltAndAtTheFirstShow)
+{
+    const auto notifications = ModelProvider::getModel<NotificationsModel>();
+    notifications->setReserved(60, true);
+    QSignalSpy asked(notifications.get(), &NotificationsModel::sigGetTipsPosition);
+    auto page = makePage();
+    ASSERT_EQ(asked.count(), 1) << "built with one reserved game";
+    EXPECT_EQ(asked.at(0).at(0).value<QWidget *>(), page.get());
+    gameScene(true);
+    page->whenShow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.count() == 2; }, 5000));
+    emit notifications->sigBuildTips({200, 30}, 60);
+    ArrowTip *tip = page->reservationTips()->tip(60);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->pos(), QPoint(200, 30));
+    EXPECT_EQ(tip->isHidden(), main->shownFlag());
+    emit notifications->sigCreatOrCloseReservationTips(60, false);
+    EXPECT_EQ(page->reservationTips()->tip(60), nullptr);
+    notifications->setReserved(60, false);
 }

@@ -31,7 +31,6 @@
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
-#include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "StartRequests.h"
 #include "Installed.h"
@@ -542,13 +541,7 @@ void KivGameWidget::connectStateArea()
 
 void KivGameWidget::connectModels()
 {
-    NotificationsModel *notifications = ModelProvider::getModel<NotificationsModel>().get();
-    connect(notifications, &NotificationsModel::sigCreatOrCloseReservationTips, m_reservationTips,
-            &ReservationTips::createOrClose);
-    connect(notifications, &NotificationsModel::sigShowOrHideReservationTips, m_reservationTips,
-            &ReservationTips::showOrHide);
-    connect(notifications, &NotificationsModel::sigCorrectPosition, m_reservationTips,
-            &ReservationTips::revise);
+    m_reservationTips->followNotifications();
     applyInitialEditionChoice();
 
     MyGamesModel *games = ModelProvider::getModel<MyGamesModel>().get();

@@ -2,6 +2,8 @@
 
 #include "ArrowTip.h"
 #include "ControlStyle.h"
+#include "KivMainViewManager.h"
+#include "MainWindow.h"
 
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -23,6 +25,12 @@ std::shared_ptr<NotificationsModel> notifications()
 bool ReservationTips::whileUnrolled()
 {
     return !ModelProvider::getModel<MyGamesModel>()->isRolledUp();
+}
+
+bool ReservationTips::whileMainWindowFree()
+{
+    const MainWindow *main = getMainWindow();
+    return main && !main->shownFlag();
 }
 
 ReservationTips::ReservationTips(QWidget *page, VisibleRule visible)
@@ -77,6 +85,16 @@ void ReservationTips::revise()
     for (int gameId : notifications()->getReservations())
         requestPosition(gameId);
     m_revisionPending = false;
+}
+
+void ReservationTips::followNotifications()
+{
+    NotificationsModel *notifications = ModelProvider::getModel<NotificationsModel>().get();
+    connect(notifications, &NotificationsModel::sigCreatOrCloseReservationTips, this,
+            &ReservationTips::createOrClose);
+    connect(notifications, &NotificationsModel::sigShowOrHideReservationTips, this,
+            &ReservationTips::showOrHide);
+    connect(notifications, &NotificationsModel::sigCorrectPosition, this, &ReservationTips::revise);
 }
 
 void ReservationTips::createForReservations()

@@ -26,6 +26,8 @@ public:
     using VisibleRule = std::function<bool()>;
     // The rule of most pages: tips show while the games banner is not rolled up.
     static bool whileUnrolled();
+    // The title pages' rule: tips show while the main window's shown flag is clear.
+    static bool whileMainWindowFree();
 
     // `page` holds the tips and is named in the position requests.
     ReservationTips(QWidget *page, VisibleRule visible = &ReservationTips::whileUnrolled);
@@ -39,6 +41,9 @@ public:
     void revise();
     // createOrClose(id, true) for every reserved game.
     void createForReservations();
+    // Follows the notifications model's create-or-close, show-or-hide and correct-position
+    // signals.
+    void followNotifications();
 
     // True until the first revise: the page revises once it is first shown.
     bool revisionPending() const { return m_revisionPending; }

@@ -1,11 +1,13 @@
 #include "GameCallBridge.h"
 
+#include "AppEnvironment.h"
 #include "FolderPicker.h"
 #include "GameConfirmDialogs.h"
 #include "GameRegularModel.h"
 #include "GameStateModel.h"
 #include "IpcModel.h"
 #include "KivMainViewManager.h"
+#include "LinkOpener.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -233,6 +235,21 @@ void GameCallBridge::setGameCurrentPkgIndex(int gameId, QString index)
 QString GameCallBridge::gameHardwareRequirement(int gameId)
 {
     return QString::fromStdString(games()->getSystemRequirementIntroUrl(gameId));
+}
+
+void GameCallBridge::openGameAgreement()
+{
+    Util::openExternalLink(gameAgreementUrl());
+}
+
+QUrl GameCallBridge::gameAgreementUrl()
+{
+    static const QByteArray kAgreementData
+        = R"({"gameid":"t559","app_channel":"orlimar","platform":"p"})";
+    return QUrl(QString::fromStdString(AppEnvironment::instance().gameAgreementUrl())
+                + QStringLiteral("/api/template/v89/latest.html?data=")
+                + QString::fromLatin1(QUrl::toPercentEncoding(
+                    QString::fromLatin1(kAgreementData.toBase64()))));
 }
 
 QVariantMap GameCallBridge::fenbaoDisplayNames(int)

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -120,6 +121,11 @@ public:
     Q_INVOKABLE QString gameCurrentPkgIndex(int gameId);
     Q_INVOKABLE void setGameCurrentPkgIndex(int gameId, QString index);
     Q_INVOKABLE QString gameHardwareRequirement(int gameId);
+    // Opens the title's electronic agreement in the system's browser.
+    Q_INVOKABLE void openGameAgreement();
+    // The agreement page: the agreement service's template page, whose "data" query is the
+    // percent-encoded Base64 of the title's code, channel and platform as compact JSON.
+    static QUrl gameAgreementUrl();
     Q_INVOKABLE void checkPlatformUpdate(int gameId);
     // The cross-device check when the account SDK holds an account, else the SDK's sign-in.
     Q_INVOKABLE void checkVarskLogin(int gameId);

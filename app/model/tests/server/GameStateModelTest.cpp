@@ -135,10 +135,17 @@ TEST_F(GameStateModelTest, BuildSizesAreFetchedOnceAndKeptUnderTheGameAsked)
     ASSERT_TRUE(waitUntil([&] { return downloadAcks.count() == 1; }));
     EXPECT_EQ(downloadAcks.takeFirst(), (QVariantList{320, true}));
 
+    // The K6 title's form answers with the game id, build or none.
+    QSignalSpy version2Acks(games.get(), &MyGamesModel::sigFetchAndDownloadGameAckVersion2);
+    server.script("GET", kLatestBuildPath, apiReply(200, R"({"apps":[]})"));
+    gameState->fetchAndDownloadGameVersion2(37);
+    ASSERT_TRUE(waitUntil([&] { return version2Acks.count() == 1; }));
+    EXPECT_EQ(version2Acks.takeFirst(), QVariantList{37});
+
     // A failure answers nothing.
     server.script("GET", kLatestBuildPath, apiReply(500));
     gameState->fetchGameSize(321);
-    ASSERT_TRUE(waitUntil([&] { return server.requestsTo(kLatestBuildPath).size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo(kLatestBuildPath).size() == 4; }));
     gameState->fetchGameSize(49);
     ASSERT_EQ(sizeAcks.count(), 3) << "the failed request's acknowledgement would come before this one";
     EXPECT_EQ(sizeAcks.last(), QVariantList{49});

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../component/button"
+import "../component/game/krvale" as Krvale
 
 // The K6 title's game page: its background, the banner carousel and the news beside it, which
 // the strip at the right edge folds away and brings back, and the functions the native side
@@ -11,6 +12,11 @@ Rectangle {
     readonly property int kAnimInterval: 200
     readonly property int kYOrigin: -50
     readonly property int kHMarginMin: 32
+    // The title dock and the games strip lie over the page's top, and the native column's
+    // links and level panel below them: the banners and news start under all of these.
+    readonly property int kContentTop: 130
+    // The page's bottom line is the native warning line's.
+    readonly property int kBottomLine: 30
 
     // Milliseconds since the epoch as the date (and time) of UTC+8.
     function timeFormat(time, separator, bNotNeedZeroPre, bOnlyNeedDate) {
@@ -124,7 +130,8 @@ Rectangle {
         id: row
         objectName: "row"
 
-        height: parent.height
+        y: root.kContentTop
+        height: parent.height - root.kContentTop
         width: parent.width - 36
         spacing: 0
         onWidthChanged: {
@@ -232,6 +239,15 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredWidth: 32
         }
+    }
+
+    Krvale.GamePanel {
+        id: gamePanel
+        objectName: "gamePanel"
+        width: parent.width
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.kBottomLine
+        gameId: 37
     }
 
     Image {

@@ -90,8 +90,14 @@ class Library:
         return ok(group or {"app_group": [], "group_main_app_id": 0, "flatten_app_ids": []})
 
     def activity_news(self, call):
-        call.int_arg("app_id")
-        return ok(self.catalogue.games["activity_news"])
+        """The shared activity record; a game with banners or news tabs of its own answers them
+        in its place, so the page shows the same news before and after the answer."""
+        news = copy.deepcopy(self.catalogue.games["activity_news"])
+        entry = self.catalogue.entries.get(call.int_arg("app_id")) or {}
+        for key in ("banners", "activities_and_news_tabs"):
+            if entry.get(key):
+                news[key] = copy.deepcopy(entry[key])
+        return ok(news)
 
     def ownership(self, call):
         jf_game_id = call.arg("jf_game_id")
