@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>Beenden</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Bei ZorvaGames anmelden</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Wählen Sie einen Ordner auf einem schnellen Datenträger</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Ihr Prozessor erfüllt die Anforderungen</translation>
+    </message>
 </context>
 </TS>

@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>Exit</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Sign in to ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Choose a folder on a fast disk</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Your processor meets the requirements</translation>
+    </message>
 </context>
 </TS>

@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>Salir</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Iniciar sesión en ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Elige una carpeta en un disco rápido</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Tu procesador cumple los requisitos</translation>
+    </message>
 </context>
 </TS>

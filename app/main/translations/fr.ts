@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>Quitter</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Se connecter à ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Choisissez un dossier sur un disque rapide</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Votre processeur répond aux exigences</translation>
+    </message>
 </context>
 </TS>

@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>Keluar</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Masuk ke ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Pilih folder di disk yang cepat</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Prosesor Anda memenuhi persyaratan</translation>
+    </message>
 </context>
 </TS>

@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>Esci</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Accedi a ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Scegli una cartella su un disco veloce</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Il tuo processore soddisfa i requisiti</translation>
+    </message>
 </context>
 </TS>

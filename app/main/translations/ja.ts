@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>終了</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>ZorvaGamesにログイン</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>高速なディスク上のフォルダーを選択してください</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>お使いのプロセッサーは要件を満たしています</translation>
+    </message>
 </context>
 </TS>

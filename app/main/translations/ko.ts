@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>종료</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>ZorvaGames에 로그인</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>빠른 디스크의 폴더를 선택하세요</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>프로세서가 요구 사항을 충족합니다</translation>
+    </message>
 </context>
 </TS>

@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>Keluar</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Log masuk ke ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Pilih folder pada cakera yang pantas</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Pemproses anda memenuhi keperluan</translation>
+    </message>
 </context>
 </TS>

@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>Sair</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Entrar no ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Escolha uma pasta em um disco rápido</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Seu processador atende aos requisitos</translation>
+    </message>
 </context>
 </TS>

@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>Выйти</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Войти в ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Выберите папку на быстром диске</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Ваш процессор соответствует требованиям</translation>
+    </message>
 </context>
 </TS>

@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>ออก</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>เข้าสู่ระบบ ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>เลือกโฟลเดอร์บนดิสก์ที่เร็ว</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>โปรเซสเซอร์ของคุณตรงตามข้อกำหนด</translation>
+    </message>
 </context>
 </TS>

@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>Thoát</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Đăng nhập ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Hãy chọn thư mục trên ổ đĩa nhanh</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Bộ xử lý của bạn đáp ứng yêu cầu</translation>
+    </message>
 </context>
 </TS>

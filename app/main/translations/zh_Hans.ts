@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>退出</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>登录Zorva游戏</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>请选择高速磁盘上的文件夹</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>您的处理器满足要求</translation>
+    </message>
 </context>
 </TS>

@@ -1805,5 +1805,17 @@
         <source>upgrade-exit-exit</source>
         <translation>退出</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>登入Zorva遊戲</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>請選擇高速磁碟上的資料夾</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>您的處理器符合要求</translation>
+    </message>
 </context>
 </TS>

@@ -88,6 +88,21 @@ TEST_F(TitleDockTest, ChildrenFollowTheChannelTheSignInAndTheMoreGamesFlags)
     }
 }
 
+// The sign-in button's tip is the catalogue's text in the client's language.
+TEST_F(TitleDockTest, TheSignInButtonsTipIsInTheClientsLanguage)
+{
+    const struct
+    {
+        const char *language;
+        const char *tip;
+    } cases[] = {{"zh_Hans", "登录Zorva游戏"}, {"en", "Sign in to ZorvaGames"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        useLanguage(QString::fromLatin1(c.language));
+        EXPECT_EQ(makeDock().signInButton()->toolTip(), QString::fromUtf8(c.tip));
+    }
+}
+
 TEST_F(TitleDockTest, TheMoreGamesRuleReadsTheChannelConfigurationAndTheInstalledGames)
 {
     struct Row
