@@ -144,9 +144,6 @@ void PlayerRoad::setUpRoad()
 
     ASSERT_TRUE(r.server.start()) << r.server.errorString().toStdString();
     r.server.writeServiceSettings();
-    // The account library's service, which the service settings above leave at its shipped host.
-    ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"),
-                              QStringLiteral("127.0.0.1:%1").arg(r.server.httpsPort()));
     // The configuration check finds the client's version current.
     DevServer::Reply config;
     config.headers = {{"Content-Type", "application/json"}};
