@@ -7,12 +7,12 @@
 #include "AppIdentity.h"
 #include "DevServer.h"
 #include "SaveShot.h"
-#include "ServiceSettings.h"
 #include "TrayHost.h"
 #include "VirtualDisplay.h"
 
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -323,16 +323,9 @@ TEST_F(PlayerRoad, Step03LibraryGamePageAndItsPanels)
     const QRect item(window.topLeft() + kNativeHarborInList - QPoint(40, 12), QSize(160, 24));
     waitForLight(item, 100, "no more-games list");
     ASSERT_FALSE(HasFailure());
-    const auto newsRequests = [&] {
-        int count = 0;
-        for (const DevServer::Request &request :
-             r.server.requestsTo("/app/v1/game_library/app/activity_news"))
-            count += request.query.contains("app_id=" + QByteArray::number(kLibraryGame));
-        return count;
-    };
-    const int before = newsRequests();
+    const int before = newsRequests(r.server, kLibraryGame);
     ASSERT_TRUE(r.screen->click(window.topLeft() + kNativeHarborInList));
-    ASSERT_TRUE(r.client.waitUntil([&] { return newsRequests() > before; }))
+    ASSERT_TRUE(r.client.waitUntil([&] { return newsRequests(r.server, kLibraryGame) > before; }))
         << "the game's page did not ask for its news";
     // The page's news panel and quick-access row, from the page's left edge.
     const QRect panels(window.left() + kLeft + 30, window.top() + 560, 420, 160);
@@ -415,6 +408,39 @@ TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
     ASSERT_TRUE(r.screen->click(area.topLeft() + kFeedbackClose));
     ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(title, r.client.pid()); }))
         << "the feedback window stayed";
+}
+
+// A link of the platform's scheme, opened as the desktop opens links, goes to the launcher that
+// the client's desktop entry names, which hands it to the running client: the linked game's page
+// shows.
+constexpr int kLinkedGame = 12;
+
+TEST_F(PlayerRoad, Step15ALinkReachesTheRunningClientAndOpensTheGamesPage)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    const QRect content(window.left() + kLeft, window.top() + kTop + kDockHeight,
+                        window.width() - kLeft - kRight, window.height() - kTop - kBottom - 200);
+    const QImage before = r.screen->shot();
+    const int asked = newsRequests(r.server, kLinkedGame);
+    const QString link = QStringLiteral("zorvagames://mygame/?gameId=%1").arg(kLinkedGame);
+    ASSERT_EQ(runToEnd(QStringLiteral("xdg-open"), {link}, r.screen->environment(),
+                       QFileInfo(QStringLiteral(ZG_ROAD_LOG)).dir().filePath(
+                           QStringLiteral("link-output.txt"))),
+              0)
+        << "xdg-open found no handler of the link";
+    ASSERT_TRUE(r.client.waitForText(
+        QStringLiteral("Post web command: jump to game %1").arg(kLinkedGame)))
+        << "the link did not reach the client";
+    ASSERT_TRUE(r.client.waitUntil([&] { return newsRequests(r.server, kLinkedGame) > asked; }))
+        << "the linked game's page did not ask for its news";
+    const auto changed = [&](const QImage &shot) {
+        return shot.copy(content) != before.copy(content)
+               && countPixels(shot, content, isLight) > 800;
+    };
+    const QImage page = waitForPicture(changed);
+    EXPECT_TRUE(saveShot(page, QStringLiteral("Step15-LinkedGamePage")));
+    EXPECT_TRUE(changed(page)) << "the linked game's page is not on the screen";
 }
 
 TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)
