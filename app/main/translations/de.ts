@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>Ihr Prozessor erfüllt die Anforderungen</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Konto und Einstellungen</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Neu starten, um ZorvaGames zu aktualisieren</translation>
+    </message>
 </context>
 </TS>

@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>Your processor meets the requirements</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Account and settings</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Restart to update ZorvaGames</translation>
+    </message>
 </context>
 </TS>

@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>Tu procesador cumple los requisitos</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Cuenta y ajustes</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Descargas</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Reinicia para actualizar ZorvaGames</translation>
+    </message>
 </context>
 </TS>

@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>Votre processeur répond aux exigences</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Compte et paramètres</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Téléchargements</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Redémarrer pour mettre à jour ZorvaGames</translation>
+    </message>
 </context>
 </TS>

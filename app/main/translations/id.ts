@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>Prosesor Anda memenuhi persyaratan</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Akun dan pengaturan</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Unduhan</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Mulai ulang untuk memperbarui ZorvaGames</translation>
+    </message>
 </context>
 </TS>

@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>Il tuo processore soddisfa i requisiti</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Account e impostazioni</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Riavvia per aggiornare ZorvaGames</translation>
+    </message>
 </context>
 </TS>

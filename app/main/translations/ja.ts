@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>お使いのプロセッサーは要件を満たしています</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>アカウントと設定</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>再起動してZorvaGamesを更新</translation>
+    </message>
 </context>
 </TS>

@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>프로세서가 요구 사항을 충족합니다</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>계정 및 설정</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>다운로드</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>다시 시작하여 ZorvaGames 업데이트</translation>
+    </message>
 </context>
 </TS>

@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>Pemproses anda memenuhi keperluan</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Akaun dan tetapan</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Muat turun</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Mulakan semula untuk mengemas kini ZorvaGames</translation>
+    </message>
 </context>
 </TS>

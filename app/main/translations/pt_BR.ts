@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>Seu processador atende aos requisitos</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Conta e configurações</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Reinicie para atualizar o ZorvaGames</translation>
+    </message>
 </context>
 </TS>

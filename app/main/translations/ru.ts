@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>Ваш процессор соответствует требованиям</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Учётная запись и настройки</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Загрузки</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Перезапустите, чтобы обновить ZorvaGames</translation>
+    </message>
 </context>
 </TS>

@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>โปรเซสเซอร์ของคุณตรงตามข้อกำหนด</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>บัญชีและการตั้งค่า</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>ดาวน์โหลด</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>รีสตาร์ทเพื่ออัปเดต ZorvaGames</translation>
+    </message>
 </context>
 </TS>

@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>Bộ xử lý của bạn đáp ứng yêu cầu</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Tài khoản và cài đặt</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Tải xuống</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Khởi động lại để cập nhật ZorvaGames</translation>
+    </message>
 </context>
 </TS>

@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>您的处理器满足要求</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>账号和设置</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>重新启动以更新Zorva游戏</translation>
+    </message>
 </context>
 </TS>

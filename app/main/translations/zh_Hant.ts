@@ -1817,5 +1817,17 @@
         <source>cpu_check_passed_tip</source>
         <translation>您的處理器符合要求</translation>
     </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>帳號和設定</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>重新啟動以更新Zorva遊戲</translation>
+    </message>
 </context>
 </TS>

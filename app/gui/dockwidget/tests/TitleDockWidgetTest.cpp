@@ -88,18 +88,29 @@ TEST_F(TitleDockTest, ChildrenFollowTheChannelTheSignInAndTheMoreGamesFlags)
     }
 }
 
-// The sign-in button's tip is the catalogue's text in the client's language.
-TEST_F(TitleDockTest, TheSignInButtonsTipIsInTheClientsLanguage)
+// The buttons' tips are the catalogue's texts in the client's language.
+TEST_F(TitleDockTest, TheButtonsTipsAreInTheClientsLanguage)
 {
     const struct
     {
         const char *language;
-        const char *tip;
-    } cases[] = {{"zh_Hans", "登录Zorva游戏"}, {"en", "Sign in to ZorvaGames"}};
+        const char *signIn;
+        const char *menu;
+        const char *download;
+        const char *upgrade;
+    } cases[] = {
+        {"zh_Hans", "登录Zorva游戏", "账号和设置", "下载", "重新启动以更新Zorva游戏"},
+        {"en", "Sign in to ZorvaGames", "Account and settings", "Downloads",
+         "Restart to update ZorvaGames"},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
         useLanguage(QString::fromLatin1(c.language));
-        EXPECT_EQ(makeDock().signInButton()->toolTip(), QString::fromUtf8(c.tip));
+        KivTitleDockWidget &dock = makeDock();
+        EXPECT_EQ(dock.signInButton()->toolTip(), QString::fromUtf8(c.signIn));
+        EXPECT_EQ(dock.menuButton()->toolTip(), QString::fromUtf8(c.menu));
+        EXPECT_EQ(dock.downloadButton()->toolTip(), QString::fromUtf8(c.download));
+        EXPECT_EQ(dock.upgradeButton()->toolTip(), QString::fromUtf8(c.upgrade));
     }
 }
 

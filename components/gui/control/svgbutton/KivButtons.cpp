@@ -150,7 +150,7 @@ KivTitleBarMenuButton::KivTitleBarMenuButton(QWidget *parent, const ViewParams &
                          QStringLiteral("#notifyDotImg{background:transparent}")))
 {
     setObjectName(QStringLiteral("titleMenuButton"));
-    setToolTip(QStringLiteral("账号和设置"));
+    setToolTip(kivTr("account_menu_button_tip"));
 }
 
 void KivTitleBarMenuButton::onShowDotImg(bool show)

@@ -136,7 +136,7 @@ UpgradeButton::UpgradeButton(QWidget *parent)
         37, QMargins(3, 0, 10, 0), parent)
 {
     setObjectName(QStringLiteral("upgradeButton"));
-    setToolTip(QStringLiteral("重新启动以更新Zorva游戏"));
+    setToolTip(kivTr("upgrade_button_tip"));
     auto *icon = new QLabel;
     icon->setObjectName(QStringLiteral("leftBindIcon"));
     icon->setStyleSheet(kDropIconStyle);
