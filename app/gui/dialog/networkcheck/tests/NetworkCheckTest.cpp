@@ -198,7 +198,8 @@ TEST_F(NetworkCheckTest, GuidesProbeAndFeedback)
         if (button->text() == kivTr("network_tools_browser_probe_open") && button->isVisible())
             button->click();
     ASSERT_EQ(links.urls().size(), 1);
-    EXPECT_EQ(links.urls()[0], QUrl(QStringLiteral("https://127.0.0.1:18443/static/probe.bin")));
+    EXPECT_EQ(links.urls()[0],
+              QUrl(server->httpsUrl(QStringLiteral("/static/probe.bin"), QStringLiteral("127.0.0.1"))));
 
     QSignalSpy feedback(ModelProvider::getModel<MyGamesModel>().get(), &MyGamesModel::sigFeedback);
     for (QPushButton *button : dialog->findChildren<QPushButton *>())
