@@ -1,6 +1,5 @@
 #include "DialogBase.h"
 
-#include "Backdrop.h"
 #include "KivMainViewManager.h"
 #include "LinkOpener.h"
 #include "MainWindow.h"
@@ -80,7 +79,6 @@ DialogBase::DialogBase(QWidget *parent, int titleFontSize, int titleBarHeight,
         setFixedSize(m_mainWindow->contentGeometry().size());
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    new platform::Backdrop(this);
     setWindowModality(Qt::WindowModal);
 
     QVBoxLayout *layout = newVBoxLayout();

@@ -1,6 +1,5 @@
 #include "KivDialog.h"
 
-#include "Backdrop.h"
 #include "KivMainViewManager.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
@@ -24,7 +23,6 @@ KivDialog::KivDialog(QWidget *parent, int titleFontSize, int titleBarHeight,
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    new platform::Backdrop(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(50, 42, 50, 58);

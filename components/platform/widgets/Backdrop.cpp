@@ -17,6 +17,12 @@ namespace {
 // Room above and below the window: a dialog slides into place after it shows.
 constexpr int kSlideRoom = 64;
 
+bool translucentWindow(const QObject *object)
+{
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    return widget && widget->isWindow() && widget->testAttribute(Qt::WA_TranslucentBackground);
+}
+
 } // namespace
 
 bool compositingManagerRunning()
@@ -48,39 +54,58 @@ bool translucencyNeedsBackdrop()
     return QGuiApplication::platformName() == QLatin1String("xcb") && !compositingManagerRunning();
 }
 
-Backdrop::Backdrop(QWidget *window, std::function<bool()> needed)
-    : QObject(window)
-    , m_window(window)
+TranslucentBackdrops::TranslucentBackdrops(std::function<bool()> needed, QObject *parent)
+    : QObject(parent)
     , m_needed(std::move(needed))
 {
-    window->installEventFilter(this);
 }
 
-void Backdrop::capture()
+QPixmap TranslucentBackdrops::picture(const QWidget *window) const
 {
-    m_picture = QPixmap();
-    QScreen *screen = m_window->screen();
+    const auto found = m_pictures.find(window);
+    return found == m_pictures.end() ? QPixmap() : found->second.pixmap;
+}
+
+void TranslucentBackdrops::capture(QWidget *window)
+{
+    if (m_pictures.erase(window))
+        disconnect(window, &QObject::destroyed, this, nullptr);
+    QScreen *screen = window->screen();
     if (!screen || !m_needed())
         return;
-    const QRect area = m_window->frameGeometry().adjusted(0, -kSlideRoom, 0, kSlideRoom)
+    const QRect area = window->frameGeometry().adjusted(0, -kSlideRoom, 0, kSlideRoom)
                        & screen->geometry();
     const QPoint local = area.topLeft() - screen->geometry().topLeft();
-    m_picture = screen->grabWindow(0, local.x(), local.y(), area.width(), area.height());
-    m_pictureAt = area.topLeft();
+    const QPixmap pixmap = screen->grabWindow(0, local.x(), local.y(), area.width(), area.height());
+    if (pixmap.isNull())
+        return;
+    m_pictures[window] = {pixmap, area.topLeft()};
+    // A window deleted while it shows takes its picture with it.
+    connect(window, &QObject::destroyed, this, [this, window] { m_pictures.erase(window); });
 }
 
-bool Backdrop::eventFilter(QObject *watched, QEvent *event)
+bool TranslucentBackdrops::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window)
-        return false;
-    if (event->type() == QEvent::Show) {
+    switch (event->type()) {
+    case QEvent::Show:
         // Sent before the window maps: the screen still shows what lies beneath it.
-        capture();
-    } else if (event->type() == QEvent::Hide) {
-        m_picture = QPixmap();
-    } else if (event->type() == QEvent::Paint && !m_picture.isNull()) {
-        QPainter painter(m_window);
-        painter.drawPixmap(m_pictureAt - m_window->mapToGlobal(QPoint()), m_picture);
+        if (translucentWindow(watched))
+            capture(static_cast<QWidget *>(watched));
+        break;
+    case QEvent::Hide:
+        if (m_pictures.erase(watched))
+            disconnect(watched, &QObject::destroyed, this, nullptr);
+        break;
+    case QEvent::Paint:
+        if (const auto found = m_pictures.find(watched); found != m_pictures.end()) {
+            auto *window = static_cast<QWidget *>(watched);
+            QPainter painter(window);
+            painter.drawPixmap(found->second.at - window->mapToGlobal(QPoint()),
+                               found->second.pixmap);
+        }
+        break;
+    default:
+        break;
     }
     return false;
 }

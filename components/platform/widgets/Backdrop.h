@@ -1,8 +1,9 @@
-// Translucent frameless windows (a dialog's shadow margin, the dimming layer of a modal dialog)
-// count on the desktop's compositing manager to blend them over what lies beneath, as the desktop
-// window manager always does on Windows. On an X display without one, their transparent pixels
-// show black. A `Backdrop` on such a window paints, under the window's own content, the picture
-// of the screen beneath it taken as it is shown, so the window looks the same either way.
+// Translucent frameless windows (a dialog's shadow margin, the dimming layer of a modal dialog, a
+// menu's rounded corners) count on the desktop's compositing manager to blend them over what lies
+// beneath, as the desktop window manager always does on Windows. On an X display without one,
+// their transparent pixels show black. `TranslucentBackdrops`, installed on the application,
+// paints under each translucent window's content the picture of the screen beneath it, taken as
+// the window shows, so it looks the same either way.
 #pragma once
 
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <unordered_map>
 
 class QWidget;
 
@@ -21,25 +23,29 @@ bool compositingManagerRunning();
 // On the xcb platform without a compositing manager.
 bool translucencyNeedsBackdrop();
 
-class Backdrop : public QObject
+class TranslucentBackdrops : public QObject
 {
 public:
-    // Paints under the top-level `window` (which owns it) whenever `needed` holds as it shows.
-    explicit Backdrop(QWidget *window,
-                      std::function<bool()> needed = &platform::translucencyNeedsBackdrop);
+    // Paints under every translucent top-level widget that shows while `needed` holds.
+    explicit TranslucentBackdrops(std::function<bool()> needed = &platform::translucencyNeedsBackdrop,
+                                  QObject *parent = nullptr);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The picture taken at the last show; null when none is painted.
-    const QPixmap &picture() const { return m_picture; }
+    // The picture painted under `window` while it shows; null when none is.
+    QPixmap picture(const QWidget *window) const;
 
 private:
-    void capture();
+    struct Picture
+    {
+        QPixmap pixmap;
+        QPoint at; // its top-left corner on the screen
+    };
 
-    QWidget *m_window;
+    void capture(QWidget *window);
+
     std::function<bool()> m_needed;
-    QPixmap m_picture;
-    QPoint m_pictureAt; // the picture's top-left corner on the screen
+    std::unordered_map<const QObject *, Picture> m_pictures;
 };
 
 } // namespace platform

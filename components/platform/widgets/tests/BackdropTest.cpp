@@ -1,11 +1,14 @@
-// A translucent window's backdrop, painted under its content from the screen beneath it.
+// The backdrop of translucent windows, painted under their content from the screen beneath them.
 #include "Backdrop.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -15,38 +18,47 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::red); }
 };
 
-// A frameless translucent window over a red one, its margin left unpainted.
+// A red window, and over it a frameless translucent one with nothing painted but its backdrop.
 struct Windows
 {
     explicit Windows(std::function<bool()> needed)
+        : backdrops(std::move(needed))
     {
+        qApp->installEventFilter(&backdrops);
         below.setWindowFlags(Qt::FramelessWindowHint);
         below.setGeometry(0, 0, 400, 300);
-        below.show();
-        window.setWindowFlags(Qt::FramelessWindowHint);
-        window.setAttribute(Qt::WA_TranslucentBackground);
-        window.setGeometry(100, 100, 200, 100);
-        backdrop = new platform::Backdrop(&window, std::move(needed));
+        window = std::make_unique<QWidget>();
+        window->setWindowFlags(Qt::FramelessWindowHint);
+        window->setAttribute(Qt::WA_TranslucentBackground);
+        window->setGeometry(100, 100, 200, 100);
     }
+    ~Windows() { qApp->removeEventFilter(&backdrops); }
 
+    platform::TranslucentBackdrops backdrops;
     Filled below;
-    QWidget window;
-    platform::Backdrop *backdrop;
+    std::unique_ptr<QWidget> window;
 };
 
-TEST(BackdropTest, PaintsTheScreenBeneathUnderTheWindowOnlyWhenNeeded)
+TEST(BackdropTest, TranslucentWindowsShowTheScreenBeneathOnlyWhenNeeded)
 {
     for (const bool needed : {true, false}) {
         SCOPED_TRACE(needed ? "needed" : "not needed");
         Windows windows([needed] { return needed; });
+        windows.below.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows.below));
-        windows.window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows.window));
-        const QImage shown = windows.window.grab().toImage();
-        EXPECT_EQ(QColor(shown.pixel(5, 5)), needed ? QColor(Qt::red) : QColor(Qt::transparent));
-        EXPECT_EQ(QColor(shown.pixel(195, 95)), needed ? QColor(Qt::red) : QColor(Qt::transparent));
-        windows.window.hide();
-        EXPECT_TRUE(windows.backdrop->picture().isNull()) << "no picture kept while hidden";
+        windows.window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.window.get()));
+        const QImage shown = windows.window->grab().toImage();
+        const QColor beneath = needed ? QColor(Qt::red) : QColor(Qt::transparent);
+        EXPECT_EQ(QColor(shown.pixel(5, 5)), beneath);
+        EXPECT_EQ(QColor(shown.pixel(195, 95)), beneath);
+        EXPECT_TRUE(windows.backdrops.picture(&windows.below).isNull()) << "an opaque window";
+        windows.window->hide();
+        EXPECT_TRUE(windows.backdrops.picture(windows.window.get()).isNull())
+            << "no picture kept while hidden";
+        windows.window->show();
+        EXPECT_EQ(windows.backdrops.picture(windows.window.get()).isNull(), !needed);
+        windows.window.reset(); // deleted while it shows
     }
 }
 
