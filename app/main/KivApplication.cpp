@@ -435,7 +435,8 @@ void KivApplication::initialize()
     });
     m_nativeEventFilter = std::make_unique<NativeEventFilter>();
     installNativeEventFilter(m_nativeEventFilter.get());
-    installEventFilter(new platform::TranslucentBackdrops(&platform::translucencyNeedsBackdrop, this));
+    installEventFilter(
+        new platform::TranslucentBackdrops(&platform::translucencyNeedsBackdrop, this));
     connect(this, &QCoreApplication::aboutToQuit, this, [] { qInstallMessageHandler(nullptr); });
 
     B27Downloader::killFetchrelayProcessByPath();
