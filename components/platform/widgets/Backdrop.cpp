@@ -34,17 +34,15 @@ bool compositingManagerRunning()
         return true;
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
     const std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void *)> atom(
-        xcb_intern_atom_reply(connection.get(),
-                              xcb_intern_atom(connection.get(), 0, uint16_t(name.size()),
-                                              name.constData()),
-                              nullptr),
+        xcb_intern_atom_reply(
+            connection.get(),
+            xcb_intern_atom(connection.get(), 0, uint16_t(name.size()), name.constData()), nullptr),
         std::free);
     if (!atom)
         return true;
     const std::unique_ptr<xcb_get_selection_owner_reply_t, void (*)(void *)> owner(
-        xcb_get_selection_owner_reply(connection.get(),
-                                      xcb_get_selection_owner(connection.get(), atom->atom),
-                                      nullptr),
+        xcb_get_selection_owner_reply(
+            connection.get(), xcb_get_selection_owner(connection.get(), atom->atom), nullptr),
         std::free);
     return !owner || owner->owner != XCB_NONE;
 }
@@ -57,8 +55,7 @@ bool translucencyNeedsBackdrop()
 TranslucentBackdrops::TranslucentBackdrops(std::function<bool()> needed, QObject *parent)
     : QObject(parent)
     , m_needed(std::move(needed))
-{
-}
+{}
 
 QPixmap TranslucentBackdrops::picture(const QWidget *window) const
 {
@@ -73,8 +70,8 @@ void TranslucentBackdrops::capture(QWidget *window)
     QScreen *screen = window->screen();
     if (!screen || !m_needed())
         return;
-    const QRect area = window->frameGeometry().adjusted(0, -kSlideRoom, 0, kSlideRoom)
-                       & screen->geometry();
+    const QRect area
+        = window->frameGeometry().adjusted(0, -kSlideRoom, 0, kSlideRoom) & screen->geometry();
     const QPoint local = area.topLeft() - screen->geometry().topLeft();
     const QPixmap pixmap = screen->grabWindow(0, local.x(), local.y(), area.width(), area.height());
     if (pixmap.isNull())

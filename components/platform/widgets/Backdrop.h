@@ -27,7 +27,8 @@ class TranslucentBackdrops : public QObject
 {
 public:
     // Paints under every translucent top-level widget that shows while `needed` holds.
-    explicit TranslucentBackdrops(std::function<bool()> needed = &platform::translucencyNeedsBackdrop,
+    explicit TranslucentBackdrops(std::function<bool()> needed
+                                  = &platform::translucencyNeedsBackdrop,
                                   QObject *parent = nullptr);
 
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -257,8 +257,8 @@ TEST_F(DevServerTest, BriefListsGoodsAndCutAnswersAreScripted)
 TEST_F(DevServerTest, TheServiceSettingsNameThisServerForEveryServiceHost)
 {
     const QString self = QStringLiteral("127.0.0.1:%1").arg(server.httpsPort());
-    for (const char *key : {"service/httpdns/mainlandUpdateHost", "service/httpdns/overseaUpdateHost",
-                            "service/varsk/accountHost"}) {
+    for (const char *key : {"service/httpdns/mainlandUpdateHost",
+                            "service/httpdns/overseaUpdateHost", "service/varsk/accountHost"}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(ServiceSettings::text(QString::fromLatin1(key)), self);
     }

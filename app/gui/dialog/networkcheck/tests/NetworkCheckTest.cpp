@@ -198,8 +198,9 @@ TEST_F(NetworkCheckTest, GuidesProbeAndFeedback)
         if (button->text() == kivTr("network_tools_browser_probe_open") && button->isVisible())
             button->click();
     ASSERT_EQ(links.urls().size(), 1);
-    EXPECT_EQ(links.urls()[0],
-              QUrl(server->httpsUrl(QStringLiteral("/static/probe.bin"), QStringLiteral("127.0.0.1"))));
+    const QString probe
+        = server->httpsUrl(QStringLiteral("/static/probe.bin"), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(links.urls()[0], QUrl(probe));
 
     QSignalSpy feedback(ModelProvider::getModel<MyGamesModel>().get(), &MyGamesModel::sigFeedback);
     for (QPushButton *button : dialog->findChildren<QPushButton *>())
