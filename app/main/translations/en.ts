@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>Restart to update ZorvaGames</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Friends</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Feedback</translation>
+    </message>
 </context>
 </TS>

@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>Reinicia para actualizar ZorvaGames</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Amigos</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Comentarios</translation>
+    </message>
 </context>
 </TS>

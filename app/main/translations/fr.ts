@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>Redémarrer pour mettre à jour ZorvaGames</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Amis</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Signaler un problème</translation>
+    </message>
 </context>
 </TS>

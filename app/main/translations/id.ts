@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>Mulai ulang untuk memperbarui ZorvaGames</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Teman</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Masukan</translation>
+    </message>
 </context>
 </TS>

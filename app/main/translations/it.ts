@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>Riavvia per aggiornare ZorvaGames</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Amici</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Segnala un problema</translation>
+    </message>
 </context>
 </TS>

@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>再起動してZorvaGamesを更新</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>フレンド</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>フィードバック</translation>
+    </message>
 </context>
 </TS>

@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>다시 시작하여 ZorvaGames 업데이트</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>친구</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>피드백</translation>
+    </message>
 </context>
 </TS>

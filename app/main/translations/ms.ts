@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>Mulakan semula untuk mengemas kini ZorvaGames</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Rakan</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Maklum balas</translation>
+    </message>
 </context>
 </TS>

@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>Перезапустите, чтобы обновить ZorvaGames</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Друзья</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Обратная связь</translation>
+    </message>
 </context>
 </TS>

@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>รีสตาร์ทเพื่ออัปเดต ZorvaGames</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>เพื่อน</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>แจ้งปัญหา</translation>
+    </message>
 </context>
 </TS>

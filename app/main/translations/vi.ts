@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>Khởi động lại để cập nhật ZorvaGames</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Bạn bè</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Phản hồi</translation>
+    </message>
 </context>
 </TS>

@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>重新启动以更新Zorva游戏</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>好友</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>问题反馈</translation>
+    </message>
 </context>
 </TS>

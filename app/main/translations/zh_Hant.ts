@@ -1829,5 +1829,13 @@
         <source>upgrade_button_tip</source>
         <translation>重新啟動以更新Zorva遊戲</translation>
     </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>好友</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>問題回饋</translation>
+    </message>
 </context>
 </TS>

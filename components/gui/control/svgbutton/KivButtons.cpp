@@ -10,7 +10,7 @@
 FeedbackButton::FeedbackButton()
 {
     setObjectName(QStringLiteral("feedbackButton"));
-    setToolTip(QStringLiteral("问题反馈"));
+    setToolTip(kivTr("feedback_button_tip"));
 }
 
 KivTextButtonShallow::KivTextButtonShallow(QWidget *parent)
