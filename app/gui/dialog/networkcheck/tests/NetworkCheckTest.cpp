@@ -2,6 +2,7 @@
 
 #include "AppEnvironment.h"
 #include "ControlStyle.h"
+#include "DevServer.h"
 #include "KivMainCheckButton.h"
 #include "KivNetWorkCheckScrollArea.h"
 #include "KivSvgWidget.h"
