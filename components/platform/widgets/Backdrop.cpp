@@ -93,11 +93,17 @@ bool TranslucentBackdrops::eventFilter(QObject *watched, QEvent *event)
         if (m_pictures.erase(watched))
             disconnect(watched, &QObject::destroyed, this, nullptr);
         break;
+    case QEvent::Move:
+        // A window that moves keeps its content: its backdrop must be painted again.
+        if (m_pictures.count(watched))
+            static_cast<QWidget *>(watched)->update();
+        break;
     case QEvent::Paint:
         if (const auto found = m_pictures.find(watched); found != m_pictures.end()) {
             auto *window = static_cast<QWidget *>(watched);
             QPainter painter(window);
-            painter.drawPixmap(found->second.at - window->mapToGlobal(QPoint()),
+            // Where the window is asked to be, not where the display has it yet.
+            painter.drawPixmap(found->second.at - window->geometry().topLeft(),
                                found->second.pixmap);
         }
         break;

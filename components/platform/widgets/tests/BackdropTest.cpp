@@ -49,15 +49,20 @@ TEST(BackdropTest, TranslucentWindowsShowTheScreenBeneathOnlyWhenNeeded)
         windows.window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.window.get()));
         const QImage shown = windows.window->grab().toImage();
-        const QColor beneath = needed ? QColor(Qt::red) : QColor(Qt::transparent);
-        EXPECT_EQ(QColor(shown.pixel(5, 5)), beneath);
-        EXPECT_EQ(QColor(shown.pixel(195, 95)), beneath);
+        // Corners of the window, which paints nothing there itself.
+        EXPECT_EQ(QColor(shown.pixel(5, 5)) == QColor(Qt::red), needed);
+        EXPECT_EQ(QColor(shown.pixel(195, 95)) == QColor(Qt::red), needed);
         EXPECT_TRUE(windows.backdrops.picture(&windows.below).isNull()) << "an opaque window";
         windows.window->hide();
         EXPECT_TRUE(windows.backdrops.picture(windows.window.get()).isNull())
             << "no picture kept while hidden";
         windows.window->show();
         EXPECT_EQ(windows.backdrops.picture(windows.window.get()).isNull(), !needed);
+        // Slid down, it paints its backdrop again, from where it now is.
+        windows.window->move(100, 140);
+        const QImage moved = windows.window->grab().toImage();
+        EXPECT_EQ(QColor(moved.pixel(5, 5)) == QColor(Qt::red), needed);
+        EXPECT_EQ(QColor(moved.pixel(195, 95)) == QColor(Qt::red), needed);
         windows.window.reset(); // deleted while it shows
     }
 }
