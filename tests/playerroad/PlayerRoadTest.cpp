@@ -380,10 +380,14 @@ TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
     ASSERT_TRUE(r.client.waitForText(QStringLiteral("ExecuteJS: gotExtraInfo(")));
     QRect area;
     QRect page;
+    QRect last;
     const QImage shown = waitForPicture([&](const QImage &shot) {
+        // The window slides into place as it shows: the player presses once it rests.
         area = r.screen->geometry(feedback);
+        const bool resting = area == last;
+        last = area;
         page = QRect(area.left() + 20, area.top() + 100, area.width() - 40, 300);
-        return countPixels(shot, page, isLight) > 1500;
+        return resting && countPixels(shot, page, isLight) > 1500;
     });
     EXPECT_TRUE(saveShot(shown, QStringLiteral("Step13-FeedbackPage")));
     ASSERT_GT(countPixels(shown, page, isLight), 1500) << "the feedback page is empty";
