@@ -234,3 +234,18 @@ int newsRequests(DevServer &server, int gameId)
         count += request.query.contains("app_id=" + QByteArray::number(gameId));
     return count;
 }
+
+int lightRunMiddle(const QImage &image, int x, int from, int to, int run)
+{
+    int start = -1;
+    for (int y = std::max(from, 0); y <= std::min(to, image.height() - 1); ++y) {
+        if (!isLight(image.pixel(x, y))) {
+            if (start >= 0 && y - start >= run)
+                return (start + y - 1) / 2;
+            start = -1;
+        } else if (start < 0) {
+            start = y;
+        }
+    }
+    return -1;
+}

@@ -94,3 +94,6 @@ int runToEnd(const QString &program, const QStringList &arguments,
              int boundMs = 60000);
 // How many times the server was asked for the news of `gameId`'s page.
 int newsRequests(DevServer &server, int gameId);
+// The middle of the first run of at least `run` light pixels down the column `x` of `image`
+// between the rows `from` and `to` (a button's face across lines of text); -1 when there is none.
+int lightRunMiddle(const QImage &image, int x, int from, int to, int run);

@@ -345,7 +345,9 @@ constexpr int kFeedbackEntryRow = 342;
 // The settings dialog's close button, from the main window's top-right corner.
 constexpr int kSettingsCloseFromRight = 343;
 constexpr int kSettingsCloseRow = 183;
+// (The button's row is looked up near there: the page's text above it may take more lines.)
 const QPoint kAttachLogs(126, 342);
+constexpr int kAttachLogsFace = 78;
 const QPoint kFeedbackClose(937, 67);
 
 TEST_F(PlayerRoad, Step11SettingsOpenFromTheAccountMenu)
@@ -395,9 +397,16 @@ TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
     const int before = r.client.count(uploaded);
     // The web view takes the pointer's press once the window has the keyboard and the pointer
     // is over the button.
+    // The button is the light face under the page's text: its row is found in a column of its
+    // face left of its label.
+    const int buttonRow = lightRunMiddle(shown, area.left() + kAttachLogsFace,
+                                         area.top() + kAttachLogs.y() - 100,
+                                         area.top() + kAttachLogs.y() + 100, 20);
+    ASSERT_GE(buttonRow, 0) << "no \"Attach logs\" button on the page";
+    const QPoint attach(area.left() + kAttachLogs.x(), buttonRow);
     ASSERT_TRUE(r.screen->focus(feedback));
-    ASSERT_TRUE(r.screen->move(area.topLeft() + kAttachLogs));
-    ASSERT_TRUE(r.screen->click(area.topLeft() + kAttachLogs));
+    ASSERT_TRUE(r.screen->move(attach));
+    ASSERT_TRUE(r.screen->click(attach));
     ASSERT_TRUE(r.client.waitForText(uploaded, before + 1)) << "the logs were not uploaded";
     ASSERT_TRUE(r.client.waitForText(QStringLiteral("ExecuteJS: gotFiles(")));
     // The page lists the uploaded log archive.
@@ -428,7 +437,11 @@ TEST_F(PlayerRoad, Step15ALinkReachesTheRunningClientAndOpensTheGamesPage)
     const QImage before = r.screen->shot();
     const int asked = newsRequests(r.server, kLinkedGame);
     const QString link = QStringLiteral("zorvagames://mygame/?gameId=%1").arg(kLinkedGame);
-    ASSERT_EQ(runToEnd(QStringLiteral("xdg-open"), {link}, r.screen->environment(),
+    // As on the player's desktop, whose own opener reads the entry (xdg-open's fallback for a
+    // bare window manager cannot run a quoted program).
+    QProcessEnvironment desktop = r.screen->environment();
+    desktop.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    ASSERT_EQ(runToEnd(QStringLiteral("xdg-open"), {link}, desktop,
                        QFileInfo(QStringLiteral(ZG_ROAD_LOG)).dir().filePath(
                            QStringLiteral("link-output.txt"))),
               0)
