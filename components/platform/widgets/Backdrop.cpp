@@ -17,10 +17,13 @@ namespace {
 // Room above and below the window: a dialog slides into place after it shows.
 constexpr int kSlideRoom = 64;
 
-bool translucentWindow(const QObject *object)
+// A translucent window over another window of the application (a dialog over the main window);
+// the desktop's own pop-ups and the tray's menu, which have none, are left alone.
+bool translucentWindowOverAnother(const QObject *object)
 {
     const auto *widget = qobject_cast<const QWidget *>(object);
-    return widget && widget->isWindow() && widget->testAttribute(Qt::WA_TranslucentBackground);
+    return widget && widget->isWindow() && widget->parentWidget()
+           && widget->testAttribute(Qt::WA_TranslucentBackground);
 }
 
 } // namespace
@@ -86,7 +89,7 @@ bool TranslucentBackdrops::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::Show:
         // Sent before the window maps: the screen still shows what lies beneath it.
-        if (translucentWindow(watched))
+        if (translucentWindowOverAnother(watched))
             capture(static_cast<QWidget *>(watched));
         break;
     case QEvent::Hide:
