@@ -17,12 +17,12 @@ namespace {
 // Room above and below the window: a dialog slides into place after it shows.
 constexpr int kSlideRoom = 64;
 
-// A translucent window over another window of the application (a dialog over the main window);
-// the desktop's own pop-ups and the tray's menu, which have none, are left alone.
-bool translucentWindowOverAnother(const QObject *object)
+// A translucent dialog window; menus, tool windows (the desktop pop-ups) and tips are left alone:
+// they show over the tray or the desktop and change their size as they show.
+bool translucentDialog(const QObject *object)
 {
     const auto *widget = qobject_cast<const QWidget *>(object);
-    return widget && widget->isWindow() && widget->parentWidget()
+    return widget && widget->windowType() == Qt::Dialog
            && widget->testAttribute(Qt::WA_TranslucentBackground);
 }
 
@@ -89,7 +89,7 @@ bool TranslucentBackdrops::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::Show:
         // Sent before the window maps: the screen still shows what lies beneath it.
-        if (translucentWindowOverAnother(watched))
+        if (translucentDialog(watched))
             capture(static_cast<QWidget *>(watched));
         break;
     case QEvent::Hide:

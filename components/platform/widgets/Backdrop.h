@@ -2,9 +2,8 @@
 // menu's rounded corners) count on the desktop's compositing manager to blend them over what lies
 // beneath, as the desktop window manager always does on Windows. On an X display without one,
 // their transparent pixels show black. `TranslucentBackdrops`, installed on the application,
-// paints under the content of each translucent window over another one of the application (a
-// dialog over the main window) the picture of the screen beneath it, taken as the window shows,
-// so it looks the same either way.
+// paints under the content of each translucent dialog window the picture of the screen beneath
+// it, taken as the dialog shows, so it looks the same either way.
 #pragma once
 
 #include <QObject>
@@ -27,7 +26,7 @@ bool translucencyNeedsBackdrop();
 class TranslucentBackdrops : public QObject
 {
 public:
-    // Paints under every translucent window with a parent that shows while `needed` holds.
+    // Paints under every translucent dialog window that shows while `needed` holds.
     explicit TranslucentBackdrops(std::function<bool()> needed
                                   = &platform::translucencyNeedsBackdrop,
                                   QObject *parent = nullptr);

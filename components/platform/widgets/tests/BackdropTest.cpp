@@ -18,8 +18,8 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::red); }
 };
 
-// A red window, and over it a frameless translucent one of its own with nothing painted but
-// its backdrop.
+// A red window, and over it a frameless translucent dialog with nothing painted but its
+// backdrop.
 struct Windows
 {
     explicit Windows(std::function<bool()> needed)
@@ -28,7 +28,7 @@ struct Windows
         qApp->installEventFilter(&backdrops);
         below.setWindowFlags(Qt::FramelessWindowHint);
         below.setGeometry(0, 0, 400, 300);
-        window = std::make_unique<QWidget>(&below, Qt::Window | Qt::FramelessWindowHint);
+        window = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
         window->setAttribute(Qt::WA_TranslucentBackground);
         window->setGeometry(100, 100, 200, 100);
     }
@@ -53,11 +53,11 @@ TEST(BackdropTest, TranslucentWindowsShowTheScreenBeneathOnlyWhenNeeded)
         EXPECT_EQ(QColor(shown.pixel(5, 5)) == QColor(Qt::red), needed);
         EXPECT_EQ(QColor(shown.pixel(195, 95)) == QColor(Qt::red), needed);
         EXPECT_TRUE(windows.backdrops.picture(&windows.below).isNull()) << "an opaque window";
-        QWidget alone(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        QWidget alone(nullptr, Qt::Tool | Qt::FramelessWindowHint);
         alone.setAttribute(Qt::WA_TranslucentBackground);
         alone.setGeometry(150, 150, 50, 50);
         alone.show();
-        EXPECT_TRUE(windows.backdrops.picture(&alone).isNull()) << "a window over no other";
+        EXPECT_TRUE(windows.backdrops.picture(&alone).isNull()) << "a tool window";
         windows.window->hide();
         EXPECT_TRUE(windows.backdrops.picture(windows.window.get()).isNull())
             << "no picture kept while hidden";
