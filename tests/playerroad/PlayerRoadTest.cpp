@@ -358,9 +358,15 @@ TEST_F(PlayerRoad, Step11SettingsOpenFromTheAccountMenu)
     ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kSettingsEntryRow)));
     // The dialog's pages cover the middle of the main window with their texts.
     const QRect middle(window.left() + 400, window.top() + 250, 700, 400);
-    EXPECT_TRUE(saveShot(waitForLight(middle, 1500, "no settings dialog"),
-                         QStringLiteral("Step11-Settings")));
+    const QImage shown = waitForLight(middle, 1500, "no settings dialog");
+    EXPECT_TRUE(saveShot(shown, QStringLiteral("Step11-Settings")));
     ASSERT_FALSE(HasFailure());
+    // The dialog's shadow margin, left of its panel, shows the page beneath it, not black: the
+    // display has no compositing manager to blend it.
+    const QRect margin(window.left() + 180, window.top() + 200, 30, 300);
+    const auto black = [](QRgb pixel) { return (pixel & 0xffffff) == 0; };
+    EXPECT_LT(countPixels(shown, margin, black), margin.width() * margin.height() / 10)
+        << "a black frame around the settings dialog";
     // Its close button, at the dialog's top-right corner, gives the game's page back.
     ASSERT_TRUE(r.screen->click(fromRight(window, kSettingsCloseFromRight, kSettingsCloseRow)));
     waitForLight(middle, 1500, "the settings dialog stayed", Fewer::Yes);
