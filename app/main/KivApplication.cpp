@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "SpdLog.h"
 #include "B27Downloader.h"
+#include "Backdrop.h"
 #include "Catalogue.h"
 #include "ClientDownloaderFactory.h"
 #include "ClientModels.h"
@@ -436,6 +437,8 @@ void KivApplication::initialize()
     });
     m_nativeEventFilter = std::make_unique<NativeEventFilter>();
     installNativeEventFilter(m_nativeEventFilter.get());
+    installEventFilter(
+        new platform::TranslucentBackdrops(&platform::translucencyNeedsBackdrop, this));
     connect(this, &QCoreApplication::aboutToQuit, this, [] { qInstallMessageHandler(nullptr); });
 
     B27Downloader::killFetchrelayProcessByPath();

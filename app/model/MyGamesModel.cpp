@@ -11,11 +11,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <algorithm>
 
 namespace {
+
+// A server's text that names a key of the translation catalogue shows that key's text; any other
+// text shows as the server sent it.
+std::string catalogueText(const std::string &text)
+{
+    return QCoreApplication::translate("KIV", text.c_str()).toStdString();
+}
 
 template <class Entries>
 auto findById(Entries &entries, int gameId) -> decltype(&*entries.begin())
@@ -226,7 +234,7 @@ std::string MyGamesModel::getBackgroundImage(int gameId) const { return entryFie
 std::string MyGamesModel::getBackgroundVideo(int gameId) const { return entryField(gameId, &AppInfo::background_video); }
 std::string MyGamesModel::getGameAppChannel(int gameId) const { return entryField(gameId, &AppInfo::game_appchannel); }
 std::string MyGamesModel::getGameCostCenterCode(int gameId) const { return entryField(gameId, &AppInfo::game_cost_center_code); }
-std::string MyGamesModel::getGamePathSelectTips(int gameId) const { return entryField(gameId, &AppInfo::game_path_select_tips); }
+std::string MyGamesModel::getGamePathSelectTips(int gameId) const { return catalogueText(entryField(gameId, &AppInfo::game_path_select_tips)); }
 std::string MyGamesModel::getForceUninstallTips(int gameId) const { return entryField(gameId, &AppInfo::force_uninstall_tips); }
 std::string MyGamesModel::getButtonGradient(int gameId) const { return entryField(gameId, &AppInfo::button_gradient); }
 std::string MyGamesModel::getButtonTextColor(int gameId) const { return entryField(gameId, &AppInfo::button_text_color); }
@@ -702,7 +710,7 @@ GameRelateCheckResult MyGamesModel::gameRelateCheckResult(int gameId) const
     const auto stored = m_checkResults.find(gameId);
     if (stored == m_checkResults.end())
         return {};
-    return {stored->second.result == 0, stored->second.msg, stored->second.link};
+    return {stored->second.result == 0, catalogueText(stored->second.msg), stored->second.link};
 }
 
 NetworkProbConfigData MyGamesModel::getNetworkProbConfig(int gameId) const

@@ -1,5 +1,7 @@
 #include "PlayerRoad.h"
 
+#include "DevServer.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -208,4 +210,42 @@ QStringList programsLeftRunning(const QString &prefix)
             left << QStringLiteral("%1 (%2)").arg(program, pid);
     }
     return left;
+}
+
+int runToEnd(const QString &program, const QStringList &arguments,
+             const QProcessEnvironment &environment, const QString &outputFile, int boundMs)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    // A file, not a pipe: what the program leaves running writes on after it ends.
+    process.setStandardOutputFile(outputFile, QIODevice::Append);
+    process.start(program, arguments);
+    if (!process.waitForFinished(boundMs) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+int newsRequests(DevServer &server, int gameId)
+{
+    int count = 0;
+    for (const DevServer::Request &request :
+         server.requestsTo("/app/v1/game_library/app/activity_news"))
+        count += request.query.contains("app_id=" + QByteArray::number(gameId));
+    return count;
+}
+
+int lightRunMiddle(const QImage &image, int x, int from, int to, int run)
+{
+    int start = -1;
+    for (int y = std::max(from, 0); y <= std::min(to, image.height() - 1); ++y) {
+        if (!isLight(image.pixel(x, y))) {
+            if (start >= 0 && y - start >= run)
+                return (start + y - 1) / 2;
+            start = -1;
+        } else if (start < 0) {
+            start = y;
+        }
+    }
+    return -1;
 }

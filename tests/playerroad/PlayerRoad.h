@@ -82,3 +82,18 @@ bool isLight(QRgb pixel);
 // The programs still running of the installed tree under `prefix`, and the aria2 processes of
 // this test's home.
 QStringList programsLeftRunning(const QString &prefix);
+
+// ---- Shared by the steps of the links, the notifications and the self-update ----
+
+class DevServer;
+
+// Runs `program` to its end in `environment`, its output appended to `outputFile`; its exit
+// code, or -1 when it could not start or did not end within `boundMs` (a bound against a hang).
+int runToEnd(const QString &program, const QStringList &arguments,
+             const QProcessEnvironment &environment, const QString &outputFile,
+             int boundMs = 60000);
+// How many times the server was asked for the news of `gameId`'s page.
+int newsRequests(DevServer &server, int gameId);
+// The middle of the first run of at least `run` light pixels down the column `x` of `image`
+// between the rows `from` and `to` (a button's face across lines of text); -1 when there is none.
+int lightRunMiddle(const QImage &image, int x, int from, int to, int run);

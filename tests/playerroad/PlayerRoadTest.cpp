@@ -7,12 +7,12 @@
 #include "AppIdentity.h"
 #include "DevServer.h"
 #include "SaveShot.h"
-#include "ServiceSettings.h"
 #include "TrayHost.h"
 #include "VirtualDisplay.h"
 
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -144,9 +144,6 @@ void PlayerRoad::setUpRoad()
 
     ASSERT_TRUE(r.server.start()) << r.server.errorString().toStdString();
     r.server.writeServiceSettings();
-    // The account library's service, which the service settings above leave at its shipped host.
-    ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"),
-                              QStringLiteral("127.0.0.1:%1").arg(r.server.httpsPort()));
     // The configuration check finds the client's version current.
     DevServer::Reply config;
     config.headers = {{"Content-Type", "application/json"}};
@@ -326,16 +323,9 @@ TEST_F(PlayerRoad, Step03LibraryGamePageAndItsPanels)
     const QRect item(window.topLeft() + kNativeHarborInList - QPoint(40, 12), QSize(160, 24));
     waitForLight(item, 100, "no more-games list");
     ASSERT_FALSE(HasFailure());
-    const auto newsRequests = [&] {
-        int count = 0;
-        for (const DevServer::Request &request :
-             r.server.requestsTo("/app/v1/game_library/app/activity_news"))
-            count += request.query.contains("app_id=" + QByteArray::number(kLibraryGame));
-        return count;
-    };
-    const int before = newsRequests();
+    const int before = newsRequests(r.server, kLibraryGame);
     ASSERT_TRUE(r.screen->click(window.topLeft() + kNativeHarborInList));
-    ASSERT_TRUE(r.client.waitUntil([&] { return newsRequests() > before; }))
+    ASSERT_TRUE(r.client.waitUntil([&] { return newsRequests(r.server, kLibraryGame) > before; }))
         << "the game's page did not ask for its news";
     // The page's news panel and quick-access row, from the page's left edge.
     const QRect panels(window.left() + kLeft + 30, window.top() + 560, 420, 160);
@@ -355,7 +345,9 @@ constexpr int kFeedbackEntryRow = 342;
 // The settings dialog's close button, from the main window's top-right corner.
 constexpr int kSettingsCloseFromRight = 343;
 constexpr int kSettingsCloseRow = 183;
+// (The button's row is looked up near there: the page's text above it may take more lines.)
 const QPoint kAttachLogs(126, 342);
+constexpr int kAttachLogsFace = 78;
 const QPoint kFeedbackClose(937, 67);
 
 TEST_F(PlayerRoad, Step11SettingsOpenFromTheAccountMenu)
@@ -366,9 +358,15 @@ TEST_F(PlayerRoad, Step11SettingsOpenFromTheAccountMenu)
     ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kSettingsEntryRow)));
     // The dialog's pages cover the middle of the main window with their texts.
     const QRect middle(window.left() + 400, window.top() + 250, 700, 400);
-    EXPECT_TRUE(saveShot(waitForLight(middle, 1500, "no settings dialog"),
-                         QStringLiteral("Step11-Settings")));
+    const QImage shown = waitForLight(middle, 1500, "no settings dialog");
+    EXPECT_TRUE(saveShot(shown, QStringLiteral("Step11-Settings")));
     ASSERT_FALSE(HasFailure());
+    // The dialog's shadow margin, left of its panel, shows the page beneath it, not black: the
+    // display has no compositing manager to blend it.
+    const QRect margin(window.left() + 180, window.top() + 200, 30, 300);
+    const auto black = [](QRgb pixel) { return (pixel & 0xffffff) == 0; };
+    EXPECT_LT(countPixels(shown, margin, black), margin.width() * margin.height() / 10)
+        << "a black frame around the settings dialog";
     // Its close button, at the dialog's top-right corner, gives the game's page back.
     ASSERT_TRUE(r.screen->click(fromRight(window, kSettingsCloseFromRight, kSettingsCloseRow)));
     waitForLight(middle, 1500, "the settings dialog stayed", Fewer::Yes);
@@ -390,10 +388,14 @@ TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
     ASSERT_TRUE(r.client.waitForText(QStringLiteral("ExecuteJS: gotExtraInfo(")));
     QRect area;
     QRect page;
+    QRect last;
     const QImage shown = waitForPicture([&](const QImage &shot) {
+        // The window slides into place as it shows: the player presses once it rests.
         area = r.screen->geometry(feedback);
+        const bool resting = area == last;
+        last = area;
         page = QRect(area.left() + 20, area.top() + 100, area.width() - 40, 300);
-        return countPixels(shot, page, isLight) > 1500;
+        return resting && countPixels(shot, page, isLight) > 1500;
     });
     EXPECT_TRUE(saveShot(shown, QStringLiteral("Step13-FeedbackPage")));
     ASSERT_GT(countPixels(shown, page, isLight), 1500) << "the feedback page is empty";
@@ -401,9 +403,16 @@ TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
     const int before = r.client.count(uploaded);
     // The web view takes the pointer's press once the window has the keyboard and the pointer
     // is over the button.
+    // The button is the light face under the page's text: its row is found in a column of its
+    // face left of its label.
+    const int buttonRow = lightRunMiddle(shown, area.left() + kAttachLogsFace,
+                                         area.top() + kAttachLogs.y() - 100,
+                                         area.top() + kAttachLogs.y() + 100, 20);
+    ASSERT_GE(buttonRow, 0) << "no \"Attach logs\" button on the page";
+    const QPoint attach(area.left() + kAttachLogs.x(), buttonRow);
     ASSERT_TRUE(r.screen->focus(feedback));
-    ASSERT_TRUE(r.screen->move(area.topLeft() + kAttachLogs));
-    ASSERT_TRUE(r.screen->click(area.topLeft() + kAttachLogs));
+    ASSERT_TRUE(r.screen->move(attach));
+    ASSERT_TRUE(r.screen->click(attach));
     ASSERT_TRUE(r.client.waitForText(uploaded, before + 1)) << "the logs were not uploaded";
     ASSERT_TRUE(r.client.waitForText(QStringLiteral("ExecuteJS: gotFiles(")));
     // The page lists the uploaded log archive.
@@ -418,6 +427,43 @@ TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
     ASSERT_TRUE(r.screen->click(area.topLeft() + kFeedbackClose));
     ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(title, r.client.pid()); }))
         << "the feedback window stayed";
+}
+
+// A link of the platform's scheme, opened as the desktop opens links, goes to the launcher that
+// the client's desktop entry names, which hands it to the running client: the linked game's page
+// shows.
+constexpr int kLinkedGame = 12;
+
+TEST_F(PlayerRoad, Step15ALinkReachesTheRunningClientAndOpensTheGamesPage)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    const QRect content(window.left() + kLeft, window.top() + kTop + kDockHeight,
+                        window.width() - kLeft - kRight, window.height() - kTop - kBottom - 200);
+    const QImage before = r.screen->shot();
+    const int asked = newsRequests(r.server, kLinkedGame);
+    const QString link = QStringLiteral("zorvagames://mygame/?gameId=%1").arg(kLinkedGame);
+    // As on the player's desktop, whose own opener reads the entry (xdg-open's fallback for a
+    // bare window manager cannot run a quoted program).
+    QProcessEnvironment desktop = r.screen->environment();
+    desktop.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    ASSERT_EQ(runToEnd(QStringLiteral("xdg-open"), {link}, desktop,
+                       QFileInfo(QStringLiteral(ZG_ROAD_LOG)).dir().filePath(
+                           QStringLiteral("link-output.txt"))),
+              0)
+        << "xdg-open found no handler of the link";
+    ASSERT_TRUE(r.client.waitForText(
+        QStringLiteral("Post web command: jump to game %1").arg(kLinkedGame)))
+        << "the link did not reach the client";
+    ASSERT_TRUE(r.client.waitUntil([&] { return newsRequests(r.server, kLinkedGame) > asked; }))
+        << "the linked game's page did not ask for its news";
+    const auto changed = [&](const QImage &shot) {
+        return shot.copy(content) != before.copy(content)
+               && countPixels(shot, content, isLight) > 800;
+    };
+    const QImage page = waitForPicture(changed);
+    EXPECT_TRUE(saveShot(page, QStringLiteral("Step15-LinkedGamePage")));
+    EXPECT_TRUE(changed(page)) << "the linked game's page is not on the screen";
 }
 
 TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)

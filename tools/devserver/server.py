@@ -54,6 +54,21 @@ class Response:
         self.length = len(body) if chunks is None else length
 
 
+# What the catalogue's addresses of this server begin with: the fixed port of scripts/run. A JSON
+# reply names the listener its request reached instead (tests run the server on free ports).
+CATALOGUE_BASE = b"https://127.0.0.1:18443/"
+
+
+def local_addresses(request, response):
+    host = request.headers.get("Host")
+    json_body = dict(response.headers).get("Content-Type", "").startswith("application/json")
+    if host and json_body and response.chunks is None:
+        response.body = response.body.replace(
+            CATALOGUE_BASE, "{}://{}/".format(request.scheme, host).encode())
+        response.length = len(response.body)
+    return response
+
+
 def envelope(code, msg, data=None, status=200):
     """The platform's reply envelope {"code","msg","data"} as a JSON response."""
     body = json.dumps({"code": code, "msg": msg, "data": data}).encode()
@@ -415,6 +430,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                         else scripted_response(reply))
         else:
             response = self._route(route, request)
+        response = local_addresses(request, response)
         self._drop_spooled(request)
         record["replyStatus"] = response.status
         record["replyHeaders"] = [list(h) for h in response.headers]

@@ -84,7 +84,7 @@ void CefViewWidgetViewModel::init(const QVariantMap &options)
 {
     Q_UNUSED(options)
     if (const auto session = ModelProvider::getModel<UserSessionModel>()) {
-        connect(session.get(), qOverload<>(&UserSessionModel::sigUserDidLogin), this,
+        connect(session.get(), qOverload<bool, bool>(&UserSessionModel::sigUserDidLogin), this,
                 &CefViewWidgetViewModel::onUpdateToken);
         connect(session.get(), &UserSessionModel::sigUserDidLogout, this,
                 &CefViewWidgetViewModel::onUpdateToken);

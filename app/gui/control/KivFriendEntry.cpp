@@ -1,5 +1,6 @@
 #include "KivFriendEntry.h"
 
+#include "ControlStyle.h"
 #include "FriendListModel.h"
 #include "ModelProvider.h"
 #include "svgbutton/KivButtons.h"
@@ -11,7 +12,7 @@ KivFriendEntry::KivFriendEntry(QWidget *parent)
     , m_dot(newNotifyDot(this, 8, QString(), QStringLiteral("background:transparent")))
 {
     setObjectName(QStringLiteral("normalEntry"));
-    setToolTip(QStringLiteral("好友"));
+    setToolTip(kivTr("friends_entry_tip"));
     m_dot->move(20, 0);
 }
 

@@ -401,7 +401,7 @@ void KivTitleDockWidget::setupDownloadButton()
 {
     m_downloadButton = new KivLottieButton(this);
     m_downloadButton->setLottieFile(kDownloadLottie);
-    m_downloadButton->setToolTip(QStringLiteral("下载"));
+    m_downloadButton->setToolTip(kivTr("download_button_tip"));
     m_rightLayout->addWidget(m_downloadButton);
     m_downloadButton->hide();
     connect(m_downloadButton, &QAbstractButton::clicked, this, [this] {

@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>jetzt anmelden</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Bei ZorvaGames anmelden</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Wählen Sie einen Ordner auf einem schnellen Datenträger</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Ihr Prozessor erfüllt die Anforderungen</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Konto und Einstellungen</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Neu starten, um ZorvaGames zu aktualisieren</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Freunde</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Feedback</translation>
+    </message>
 </context>
 </TS>

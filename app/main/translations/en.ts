@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>sign in now</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Sign in to ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Choose a folder on a fast disk</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Your processor meets the requirements</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Account and settings</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Restart to update ZorvaGames</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Friends</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Feedback</translation>
+    </message>
 </context>
 </TS>

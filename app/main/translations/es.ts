@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>iniciar sesión ya</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Iniciar sesión en ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Elige una carpeta en un disco rápido</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Tu procesador cumple los requisitos</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Cuenta y ajustes</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Descargas</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Reinicia para actualizar ZorvaGames</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Amigos</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Comentarios</translation>
+    </message>
 </context>
 </TS>

@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>vous connecter</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Se connecter à ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Choisissez un dossier sur un disque rapide</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Votre processeur répond aux exigences</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Compte et paramètres</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Téléchargements</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Redémarrer pour mettre à jour ZorvaGames</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Amis</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Signaler un problème</translation>
+    </message>
 </context>
 </TS>

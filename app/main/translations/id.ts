@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>masuk sekarang</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Masuk ke ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Pilih folder di disk yang cepat</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Prosesor Anda memenuhi persyaratan</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Akun dan pengaturan</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Unduhan</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Mulai ulang untuk memperbarui ZorvaGames</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Teman</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Masukan</translation>
+    </message>
 </context>
 </TS>

@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>accedere subito</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Accedi a ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Scegli una cartella su un disco veloce</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Il tuo processore soddisfa i requisiti</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Account e impostazioni</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Riavvia per aggiornare ZorvaGames</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Amici</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Segnala un problema</translation>
+    </message>
 </context>
 </TS>

@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>先にログイン</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>ZorvaGamesにログイン</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>高速なディスク上のフォルダーを選択してください</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>お使いのプロセッサーは要件を満たしています</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>アカウントと設定</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>再起動してZorvaGamesを更新</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>フレンド</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>フィードバック</translation>
+    </message>
 </context>
 </TS>

@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>미리 로그인</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>ZorvaGames에 로그인</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>빠른 디스크의 폴더를 선택하세요</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>프로세서가 요구 사항을 충족합니다</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>계정 및 설정</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>다운로드</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>다시 시작하여 ZorvaGames 업데이트</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>친구</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>피드백</translation>
+    </message>
 </context>
 </TS>

@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>log masuk sekarang</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Log masuk ke ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Pilih folder pada cakera yang pantas</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Pemproses anda memenuhi keperluan</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Akaun dan tetapan</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Muat turun</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Mulakan semula untuk mengemas kini ZorvaGames</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Rakan</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Maklum balas</translation>
+    </message>
 </context>
 </TS>

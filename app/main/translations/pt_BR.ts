@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>entrar agora</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Entrar no ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Escolha uma pasta em um disco rápido</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Seu processador atende aos requisitos</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Conta e configurações</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Reinicie para atualizar o ZorvaGames</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Amigos</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Feedback</translation>
+    </message>
 </context>
 </TS>

@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>войти заранее</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Войти в ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Выберите папку на быстром диске</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Ваш процессор соответствует требованиям</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Учётная запись и настройки</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Загрузки</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Перезапустите, чтобы обновить ZorvaGames</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Друзья</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Обратная связь</translation>
+    </message>
 </context>
 </TS>

@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>เข้าสู่ระบบล่วงหน้า</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>เข้าสู่ระบบ ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>เลือกโฟลเดอร์บนดิสก์ที่เร็ว</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>โปรเซสเซอร์ของคุณตรงตามข้อกำหนด</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>บัญชีและการตั้งค่า</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>ดาวน์โหลด</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>รีสตาร์ทเพื่ออัปเดต ZorvaGames</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>เพื่อน</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>แจ้งปัญหา</translation>
+    </message>
 </context>
 </TS>

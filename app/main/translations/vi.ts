@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>đăng nhập trước</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>Đăng nhập ZorvaGames</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>Hãy chọn thư mục trên ổ đĩa nhanh</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>Bộ xử lý của bạn đáp ứng yêu cầu</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>Tài khoản và cài đặt</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>Tải xuống</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>Khởi động lại để cập nhật ZorvaGames</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>Bạn bè</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>Phản hồi</translation>
+    </message>
 </context>
 </TS>

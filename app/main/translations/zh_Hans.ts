@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>提前登录</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>登录Zorva游戏</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>请选择高速磁盘上的文件夹</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>您的处理器满足要求</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>账号和设置</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>重新启动以更新Zorva游戏</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>好友</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>问题反馈</translation>
+    </message>
 </context>
 </TS>

@@ -1887,5 +1887,37 @@
         <source>k6_download_tips2</source>
         <translation>提前登入</translation>
     </message>
+    <message>
+        <source>account_button_tip</source>
+        <translation>登入Zorva遊戲</translation>
+    </message>
+    <message>
+        <source>path_select_fast_disk_tip</source>
+        <translation>請選擇高速磁碟上的資料夾</translation>
+    </message>
+    <message>
+        <source>cpu_check_passed_tip</source>
+        <translation>您的處理器符合要求</translation>
+    </message>
+    <message>
+        <source>account_menu_button_tip</source>
+        <translation>帳號和設定</translation>
+    </message>
+    <message>
+        <source>download_button_tip</source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>upgrade_button_tip</source>
+        <translation>重新啟動以更新Zorva遊戲</translation>
+    </message>
+    <message>
+        <source>friends_entry_tip</source>
+        <translation>好友</translation>
+    </message>
+    <message>
+        <source>feedback_button_tip</source>
+        <translation>問題回饋</translation>
+    </message>
 </context>
 </TS>

@@ -164,21 +164,6 @@ protected:
     // its last build and the download information of that build, all from the server's catalogue.
     void fetchRecords(int gameId)
     {
-        // The catalogue's images name the shipped server's address; the test's server listens on
-        // other ports, so its own entry is served with them moved there.
-        const QByteArray entry = served(server.httpsUrl(
-            QStringLiteral("/app/v1/game_library/app?force=0&app_id=%1").arg(gameId),
-            QStringLiteral("127.0.0.1")));
-        DevServer::Reply moved;
-        moved.headers = {{"Content-Type", "application/json"}};
-        moved.body = QByteArray(entry).replace(
-            "https://127.0.0.1:18443/",
-            server.httpsUrl(QStringLiteral("/"), QStringLiteral("127.0.0.1")).toUtf8());
-        ASSERT_TRUE(moved.body.contains(
-            "\"app_build_pkg_icon\": \""
-            + server.httpsUrl(QStringLiteral("/static/"), QStringLiteral("127.0.0.1")).toUtf8()))
-            << entry.toStdString();
-        server.script("GET", "/app/v1/game_library/app", moved);
         ASSERT_TRUE(
             awaitCallback([&](auto done) { games->getGameLibraryAppForce(gameId, 0, done); }));
         ASSERT_TRUE(awaitCallback([&](auto done) {

@@ -48,10 +48,15 @@ json catalogue(const std::string &name)
     return json::parse(catalogueText(name));
 }
 
-// A game's entry as the server serves it: the full entry, what every game has, the game's own.
-json catalogueEntry(int appId)
+// A game's entry as the server serves it: the full entry, what every game has, the game's own,
+// with the catalogue's addresses of the shipped server naming `listener` (the one asked).
+json catalogueEntry(int appId, const std::string &listener)
 {
-    const json games = catalogue("games.json");
+    std::string text = catalogueText("games.json");
+    const std::string shipped = "https://127.0.0.1:18443/";
+    for (size_t at = text.find(shipped); at != std::string::npos; at = text.find(shipped, at))
+        text.replace(at, shipped.size(), listener);
+    const json games = json::parse(text);
     json entry = games.at("full_entry");
     entry.merge_patch(games.at("common"));
     for (const json &game : games.at("games")) {
@@ -87,7 +92,9 @@ TEST_F(EndToEndTest, LibraryEntryDownloadAndHiding)
     const auto entry = await<InstalledGameResp>(
         [&](auto done) { LogicRequest().getGameLibraryApp(briefs->data.front().app_id, done); });
     ASSERT_TRUE(entry && entry->code == 200);
-    EXPECT_EQ(json::diff(json(entry->data), catalogueEntry(12)), json::array());
+    const std::string listener
+        = server.httpsUrl(QStringLiteral("/"), QStringLiteral("127.0.0.1")).toStdString();
+    EXPECT_EQ(json::diff(json(entry->data), catalogueEntry(12, listener)), json::array());
 
     const auto info = await<GameDownloadInfoResp>([](auto done) {
         LogicRequest().getFileDistributionDownloadApp(12, "", "", false, "", done);

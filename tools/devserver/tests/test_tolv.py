@@ -399,7 +399,9 @@ class TolvRoleTest(unittest.TestCase):
         self.assertNotIn(b"<i>echoed</i>", page[2], "the page never echoes its query as markup")
         completed = self.server.command(cmd="tolv.complete_verification")
         self.assertEqual(completed["ticket"], refused["two_step_verify_ticket"])
-        original = json.loads(completed["reply"])
+        # The reply over HTTPS names the listener asked; the command's copy, the catalogue's.
+        here = "https://localhost:{}/".format(self.server.ready["ports"]["https"])
+        original = json.loads(completed["reply"].replace("https://127.0.0.1:18443/", here))
         self.assertEqual(original["user"]["id"], "1001")
         result = lib.send("GET", "api/reverify/mibao/result",
                           {"device_id": device["id"], "ticket": completed["ticket"]})[1]

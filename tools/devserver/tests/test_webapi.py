@@ -619,6 +619,20 @@ class WebApiTest(ServerTestCase):
         self.assertEqual((status, headers["Content-Type"]), (200, "image/png"))
         self.assertEqual(s.api("GET", "/app/v1/third_party_account", {"app_id": 13})[1]["data"], {})
 
+    def test_the_game_library_names_the_listener_asked_for_its_images(self):
+        s = self.server
+        here = "https://localhost:{}/".format(s.ready["ports"]["https"])
+        entry = s.api("GET", "/app/v1/game_library/app", {"app_id": "42"})[1]["data"]
+        briefs = s.api("GET", "/app/v1/game_library/app/brief_list",
+                       {"force": "0", "focus_app_id": "0"})[1]["data"]
+        for name, reply in (("app", entry), ("brief_list", briefs)):
+            text = json.dumps(reply)
+            with self.subTest(name):
+                self.assertNotIn("18443", text)
+                self.assertIn(here + "static/", text)
+        status, headers, _ = s.call("GET", "/" + entry["icon"][len(here):])
+        self.assertEqual((status, headers["Content-Type"]), (200, "image/png"))
+
     def test_the_catalogue_covers_the_notification_views(self):
         notes = [n for n in self.server_catalogue()["notifications"] if n["page_view"] == 1]
         self.assertGreaterEqual(len(notes), 25)

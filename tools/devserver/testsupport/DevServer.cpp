@@ -247,6 +247,7 @@ void DevServer::writeServiceSettings() const
     ServiceSettings::setValue(QStringLiteral("service/httpdns/oversea"), QStringList{self});
     ServiceSettings::setValue(QStringLiteral("service/httpdns/mainlandUpdateHost"), self);
     ServiceSettings::setValue(QStringLiteral("service/httpdns/overseaUpdateHost"), self);
+    ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"), self);
 }
 
 QJsonArray DevServer::aria2Calls(const char *method)

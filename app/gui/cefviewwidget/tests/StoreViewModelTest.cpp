@@ -758,8 +758,11 @@ TEST_F(StoreViewModelTest, InitSyncsTokenAndLanguageAndFollowsSignIns)
     EXPECT_EQ(view.eventsNamed("syncToken").size(), 1);
     const QList<QVariantList> lang = {{QVariantMap{{"lang", "zh_Hans"}}}};
     EXPECT_EQ(view.eventsNamed("syncLang"), lang);
+    // The session model signs in with the signal's two-argument form.
+    emit ModelProvider::getModel<UserSessionModel>()->sigUserDidLogin(false, false);
+    EXPECT_EQ(view.eventsNamed("syncToken").size(), 2) << "the page learns of the sign-in";
     emit ModelProvider::getModel<UserSessionModel>()->sigUserDidLogout();
-    EXPECT_EQ(view.eventsNamed("syncToken").size(), 2);
+    EXPECT_EQ(view.eventsNamed("syncToken").size(), 3);
 
     model->callback({QStringLiteral("manager.batchUninstallByCategory"), QStringLiteral("c")});
     const QList<QVariantList> texts = {{"manager.batchUninstallByCategory", "c"}};

@@ -88,6 +88,36 @@ TEST_F(TitleDockTest, ChildrenFollowTheChannelTheSignInAndTheMoreGamesFlags)
     }
 }
 
+// The buttons' tips are the catalogue's texts in the client's language.
+TEST_F(TitleDockTest, TheButtonsTipsAreInTheClientsLanguage)
+{
+    const struct
+    {
+        const char *language;
+        const char *signIn;
+        const char *menu;
+        const char *download;
+        const char *upgrade;
+        const char *friends;
+        const char *feedback;
+    } cases[] = {
+        {"zh_Hans", "登录Zorva游戏", "账号和设置", "下载", "重新启动以更新Zorva游戏", "好友", "问题反馈"},
+        {"en", "Sign in to ZorvaGames", "Account and settings", "Downloads",
+         "Restart to update ZorvaGames", "Friends", "Feedback"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        useLanguage(QString::fromLatin1(c.language));
+        KivTitleDockWidget &dock = makeDock();
+        EXPECT_EQ(dock.signInButton()->toolTip(), QString::fromUtf8(c.signIn));
+        EXPECT_EQ(dock.menuButton()->toolTip(), QString::fromUtf8(c.menu));
+        EXPECT_EQ(dock.downloadButton()->toolTip(), QString::fromUtf8(c.download));
+        EXPECT_EQ(dock.upgradeButton()->toolTip(), QString::fromUtf8(c.upgrade));
+        EXPECT_EQ(dock.friendEntry()->toolTip(), QString::fromUtf8(c.friends));
+        EXPECT_EQ(dock.feedbackButton()->toolTip(), QString::fromUtf8(c.feedback));
+    }
+}
+
 TEST_F(TitleDockTest, TheMoreGamesRuleReadsTheChannelConfigurationAndTheInstalledGames)
 {
     struct Row

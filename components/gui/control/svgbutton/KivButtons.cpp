@@ -10,7 +10,7 @@
 FeedbackButton::FeedbackButton()
 {
     setObjectName(QStringLiteral("feedbackButton"));
-    setToolTip(QStringLiteral("问题反馈"));
+    setToolTip(kivTr("feedback_button_tip"));
 }
 
 KivTextButtonShallow::KivTextButtonShallow(QWidget *parent)
@@ -150,7 +150,7 @@ KivTitleBarMenuButton::KivTitleBarMenuButton(QWidget *parent, const ViewParams &
                          QStringLiteral("#notifyDotImg{background:transparent}")))
 {
     setObjectName(QStringLiteral("titleMenuButton"));
-    setToolTip(QStringLiteral("账号和设置"));
+    setToolTip(kivTr("account_menu_button_tip"));
 }
 
 void KivTitleBarMenuButton::onShowDotImg(bool show)

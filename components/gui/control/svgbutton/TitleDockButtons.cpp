@@ -136,7 +136,7 @@ UpgradeButton::UpgradeButton(QWidget *parent)
         37, QMargins(3, 0, 10, 0), parent)
 {
     setObjectName(QStringLiteral("upgradeButton"));
-    setToolTip(QStringLiteral("重新启动以更新Zorva游戏"));
+    setToolTip(kivTr("upgrade_button_tip"));
     auto *icon = new QLabel;
     icon->setObjectName(QStringLiteral("leftBindIcon"));
     icon->setStyleSheet(kDropIconStyle);
@@ -156,7 +156,7 @@ KivAccountButton::KivAccountButton(QWidget *parent)
     setObjectName(QStringLiteral("accoutButton"));
     setFixedHeight(32);
     setStyleSheet(QStringLiteral("#accoutButton{background: transparent; border: none}"));
-    setToolTip(QStringLiteral("登录Zorva游戏"));
+    setToolTip(kivTr("account_button_tip"));
     QHBoxLayout *layout = nullptr;
     m_content = newContent(this, QMargins(0, 0, 0, 0), &layout);
     m_avatar->setFixedSize(32, 32);

@@ -22,7 +22,6 @@ class Account:
 
     def _login_reply(self, call, user_id):
         login = copy.deepcopy(self.catalogue.accounts[user_id]["login"])
-        login["avatar"] = call.local_address(login["avatar"])
         login["sid"] = self.state.sign_in(user_id)
         return ok(login)
 
@@ -94,8 +93,6 @@ class Account:
     def third_party_account(self, call):
         with self.state.lock:
             account = copy.deepcopy(self.state.third_party.get(str(call.int_arg("app_id"))) or {})
-        if "login_type_icon" in account:
-            account["login_type_icon"] = call.local_address(account["login_type_icon"])
         return ok(account)
 
     def ticket(self, call):

@@ -94,7 +94,7 @@ class Config:
         keyword = call.body().get("keyword")
         if not isinstance(keyword, str):
             raise BadRequest("keyword must be a JSON text")
-        found = [dict(i, icon=call.local_address(i["icon"])) for i in self.catalogue.config["search"]
+        found = [i for i in self.catalogue.config["search"]
                  if keyword and keyword.lower() in i["display_name"].lower()]
         return ok({"list": found, "total": len(found)})
 

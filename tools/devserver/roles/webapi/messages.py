@@ -45,10 +45,6 @@ class Messages:
         if index < 1 or size < 1:
             raise BadRequest("page_index and page_size start at 1")
         notes = sorted(self._notifications(), key=lambda n: n["id"], reverse=True)
-        for note in notes:
-            data = note["msg_data"]
-            for key in ("msg_side_img", "msg_link"):
-                data[key] = call.local_address(data[key])
         if call.has("page_view"):
             view, status = call.int_arg("page_view"), call.int_arg("status")
             notes = [n for n in notes if n["page_view"] == view and n["status"] == status]

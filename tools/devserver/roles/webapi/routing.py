@@ -8,8 +8,6 @@ from server import BODY_LIMIT, Response, envelope
 
 METHODS = ("GET", "POST", "PUT", "PATCH", "DELETE", "HEAD")
 NOT_SIGNED_IN = 2003
-# What the catalogue's addresses of this server begin with: the fixed port of scripts/run.
-CATALOGUE_BASE = "https://127.0.0.1:18443/"
 
 
 def ok(data=None):
@@ -59,13 +57,6 @@ class Call:
     def base_url(self):
         """The address under which this request reached the server."""
         return "{}://{}".format(self.request.scheme, self.request.headers.get("Host", ""))
-
-    def local_address(self, address):
-        """A catalogue address of this server as one of the listener this request reached (tests
-        run the server on free ports); any other address unchanged."""
-        if address.startswith(CATALOGUE_BASE):
-            return self.base_url() + "/" + address[len(CATALOGUE_BASE):]
-        return address
 
 
 def session_cookie(request):

@@ -90,7 +90,6 @@ class Social:
 
     def friend(self, call, user_id):
         record = dict(self._account(user_id)["friend"])
-        record["avatar"] = call.local_address(record["avatar"])
         with self.state.lock:
             own = self._own(call)
             record["remark_name"] = own.remarks.get(user_id, "")
@@ -129,7 +128,7 @@ class Social:
             account = self._account(request["user_id"])
             items.append({"request_id": request["request_id"], "user_id": request["user_id"],
                           "name": account["friend"]["name"],
-                          "avatar": call.local_address(account["friend"]["avatar"])})
+                          "avatar": account["friend"]["avatar"]})
         requests, page = paged(items, start, size)
         return ok({"requests": requests, "page": page})
 
@@ -205,7 +204,6 @@ class Social:
             return refuse(UNKNOWN_USER, "user not found")
         record = dict(account["user"])
         record.update(self.friend(call, user_id))
-        record["avatar"] = call.local_address(record["avatar"])
         return ok(record)
 
     def status(self, user_id):
@@ -298,22 +296,16 @@ class Social:
             self.state.remark_refusal = {"code": int(message["code"]), "msg": str(message["msg"])}
         return {}
 
-    def _game_accounts(self, call, user_id):
-        record = json.loads(json.dumps(self._account(user_id)["game_accounts"]))
-        for account in record["game_accounts"]:
-            for key in ("icon", "main_image"):
-                account[key] = call.local_address(account[key])
-            for role in account["role_data"]:
-                role["head_icon"] = call.local_address(role["head_icon"])
-        return record
+    def _game_accounts(self, user_id):
+        return self._account(user_id)["game_accounts"]
 
     def game_account(self, call):
         if self._account(call.arg("id")) is None:
             return refuse(UNKNOWN_USER, "user not found")
-        return ok(self._game_accounts(call, call.arg("id")))
+        return ok(self._game_accounts(call.arg("id")))
 
     def game_account_list(self, call):
-        return ok([dict(self._game_accounts(call, i), user_id=i)
+        return ok([dict(self._game_accounts(i), user_id=i)
                    for i in user_ids(call.arg("ids")) if self._account(i)])
 
     def search(self, call):
@@ -336,7 +328,7 @@ class Social:
                 relation = self._relation(own, user_id)
             item = {"id": user_id, "name": highlighted(name, keyword),
                     "email": highlighted(email, keyword),
-                    "avatar": call.local_address(account["friend"]["avatar"]),
+                    "avatar": account["friend"]["avatar"],
                     "friend_type": relation}
             request_id = pending.get(user_id)
             item["received_pending_friend_request"] = (

@@ -1,6 +1,7 @@
 // The fixture's content, counters and switches, seen from a client over HTTP.
 #include "DevServer.h"
 #include "QtPrinters.h"
+#include "ServiceSettings.h"
 #include "base/Http.h"
 #include "http.h"
 
@@ -251,6 +252,16 @@ TEST_F(DevServerTest, BriefListsGoodsAndCutAnswersAreScripted)
     std::string again;
     ASSERT_TRUE(get(clip, again));
     EXPECT_EQ(again, whole);
+}
+
+TEST_F(DevServerTest, TheServiceSettingsNameThisServerForEveryServiceHost)
+{
+    const QString self = QStringLiteral("127.0.0.1:%1").arg(server.httpsPort());
+    for (const char *key : {"service/httpdns/mainlandUpdateHost",
+                            "service/httpdns/overseaUpdateHost", "service/varsk/accountHost"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(ServiceSettings::text(QString::fromLatin1(key)), self);
+    }
 }
 
 } // namespace

@@ -411,6 +411,17 @@ TEST_F(PathSelectionTest, EmulatorGameShowsItsFolderRule)
     EXPECT_EQ(tipped->tipsLabel()->text(), "Keep it short");
 }
 
+// A tip that names a key of the translation catalogue shows in the client's language.
+TEST_F(PathSelectionTest, ACatalogueTipShowsInTheClientsLanguage)
+{
+    record(kGame, {{"game_path_select_tips", "path_select_fast_disk_tip"}});
+    useLanguage(QStringLiteral("zh_Hans"));
+    const QString chinese = dialog(kGame)->tipsLabel()->text();
+    useLanguage(QStringLiteral("en"));
+    EXPECT_EQ(chinese, QStringLiteral("请选择高速磁盘上的文件夹"));
+    EXPECT_EQ(dialog(kGame)->tipsLabel()->text(), QStringLiteral("Choose a folder on a fast disk"));
+}
+
 TEST_F(PathSelectionTest, InstallChecksInOrder)
 {
     struct Row

@@ -2,6 +2,7 @@
 
 #include "AppEnvironment.h"
 #include "ControlStyle.h"
+#include "DevServer.h"
 #include "KivMainCheckButton.h"
 #include "KivNetWorkCheckScrollArea.h"
 #include "KivSvgWidget.h"
@@ -147,9 +148,11 @@ TEST_F(NetworkCheckTest, ARunJudgesTheConfiguredItems)
     EXPECT_TRUE(after[0].contains(QStringLiteral("does not answer"))) << after[0].toStdString();
     EXPECT_TRUE(after[0].startsWith(QStringLiteral("The gateway 10.9.9.1 ")) || after[0].startsWith(QStringLiteral("The gateway  ")))
         << "the first failed sub step's tip";
-    EXPECT_EQ(after[1], QStringLiteral("The hosts file redirects cdn.zorva.example. "
-                                       "<a href='https://127.0.0.1:18443/static/guide/hosts.html'>"
-                                       "How to fix it</a>"))
+    EXPECT_EQ(after[1],
+              QStringLiteral("The hosts file redirects cdn.zorva.example. <a href='%1'>How to fix "
+                             "it</a>")
+                  .arg(server->httpsUrl(QStringLiteral("/static/guide/hosts.html"),
+                                        QStringLiteral("127.0.0.1"))))
         << "the domain as the configuration lists it";
     EXPECT_EQ(after[2], before[2]) << "the earlier of two rows of one key keeps its text";
     EXPECT_EQ(after[3], before[3]) << "an unknown key is never judged";
@@ -185,7 +188,8 @@ TEST_F(NetworkCheckTest, GuidesProbeAndFeedback)
     dialog->openGuideForLink("check_proxy_settings", QStringLiteral("https://elsewhere.example/"));
     EXPECT_EQ(pages->currentIndex(), KivNetWorkCheckDialog::kCheckPage) << "an unmatched link";
     dialog->openGuideForLink("check_gateway_dns",
-                             QStringLiteral("https://127.0.0.1:18443/static/guide/dns.html"));
+                             server->httpsUrl(QStringLiteral("/static/guide/dns.html"),
+                                              QStringLiteral("127.0.0.1")));
     EXPECT_EQ(pages->currentIndex(), KivNetWorkCheckDialog::kGuidePage);
     EXPECT_EQ(title->text(), QStringLiteral("Name server settings")) << "a sub step's guide";
     EXPECT_TRUE(saveShot(dialog, QStringLiteral("NetworkCheck-guide")));
@@ -198,7 +202,9 @@ TEST_F(NetworkCheckTest, GuidesProbeAndFeedback)
         if (button->text() == kivTr("network_tools_browser_probe_open") && button->isVisible())
             button->click();
     ASSERT_EQ(links.urls().size(), 1);
-    EXPECT_EQ(links.urls()[0], QUrl(QStringLiteral("https://127.0.0.1:18443/static/probe.bin")));
+    const QString probe
+        = server->httpsUrl(QStringLiteral("/static/probe.bin"), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(links.urls()[0], QUrl(probe));
 
     QSignalSpy feedback(ModelProvider::getModel<MyGamesModel>().get(), &MyGamesModel::sigFeedback);
     for (QPushButton *button : dialog->findChildren<QPushButton *>())

@@ -96,11 +96,10 @@ QJsonObject PanelsTest::catalogueEntry(int gameId)
         QStringLiteral("127.0.0.1"));
     if (!http.get(url.toStdString(), {}, body))
         return {};
-    // The catalogue names the shipped server's address; this server listens elsewhere.
-    const QByteArray moved = QByteArray::fromStdString(body).replace(
-        "https://127.0.0.1:18443/",
-        server->httpsUrl(QStringLiteral("/"), QStringLiteral("127.0.0.1")).toUtf8());
-    return QJsonDocument::fromJson(moved).object().value(QStringLiteral("data")).toObject();
+    return QJsonDocument::fromJson(QByteArray::fromStdString(body))
+        .object()
+        .value(QStringLiteral("data"))
+        .toObject();
 }
 
 bool PanelsTest::fetchGame(int gameId)
