@@ -1,8 +1,11 @@
 #include "PlayerRoad.h"
 
+#include "SettingsStore.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 RoadClient::~RoadClient()
 {
@@ -208,4 +211,27 @@ QStringList programsLeftRunning(const QString &prefix)
             left << QStringLiteral("%1 (%2)").arg(program, pid);
     }
     return left;
+}
+
+// ---- installed games ----
+
+namespace {
+
+QString clientSettingsFile()
+{
+    return settings::SettingsStore().fileName();
+}
+
+} // namespace
+
+QVariant clientSetting(const QString &key)
+{
+    return QSettings(clientSettingsFile(), QSettings::IniFormat).value(key);
+}
+
+QStringList clientSettingKeys(const QString &group)
+{
+    QSettings store(clientSettingsFile(), QSettings::IniFormat);
+    store.beginGroup(group);
+    return store.allKeys();
 }

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -35,6 +36,7 @@ public:
     // Until the output holds `text` `times` times.
     bool waitForText(const QString &text, int times = 1, int boundMs = 60000);
     int count(const QString &text) const { return m_output.count(text.toUtf8()); }
+    const QByteArray &output() const { return m_output; }
     bool waitForExit(int boundMs = 60000);
     int exitCode() const { return m_process.exitCode(); }
     // The end of the output, for a failure's message.
@@ -82,3 +84,10 @@ bool isLight(QRgb pixel);
 // The programs still running of the installed tree under `prefix`, and the aria2 processes of
 // this test's home.
 QStringList programsLeftRunning(const QString &prefix);
+
+// ---- installed games: what the client leaves on disk and in its settings ----
+
+// A value of the client's settings store as the file holds it now (read afresh each call).
+QVariant clientSetting(const QString &key);
+// The keys of the client's settings store under `group` ("game/42"), read afresh.
+QStringList clientSettingKeys(const QString &group);
