@@ -132,6 +132,8 @@ protected:
     static void showProgress(const QString &step);
     // Once the button shows Start again.
     static QImage waitForStartButton();
+    // Game 42's page, from the strip's list.
+    static void openNativeHarbor();
 
 private:
     static void setUpRoad();
@@ -629,6 +631,18 @@ constexpr int kAria2Game = kLibraryGame;
 const QByteArray kHarborData = "/content/42/2.1.0/data/harbor.pak";
 constexpr qint64 kHarborDataSize = 60000;
 
+void PlayerRoad::openNativeHarbor()
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    ASSERT_TRUE(r.screen->click(fromRight(window, kMoreGamesFromRight, kStripRow)));
+    const QRect item(window.topLeft() + kNativeHarborInList - QPoint(40, 12), QSize(160, 24));
+    waitForLight(item, 100, "no more-games list");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(r.screen->click(window.topLeft() + kNativeHarborInList));
+    waitForLight(stateArea(window), 300, "no state button on 42's page");
+}
+
 TEST_F(PlayerRoad, Step05InstallThroughAria2)
 {
     Road &r = road();
@@ -641,13 +655,7 @@ TEST_F(PlayerRoad, Step05InstallThroughAria2)
     // (aria2 asks again on a new connection when an answer is slow: every ask waits.)
     r.server.script("GET", kHarborData, held, 1000);
 
-    // Game 42's page, from the strip's list.
-    ASSERT_TRUE(r.screen->click(fromRight(window, kMoreGamesFromRight, kStripRow)));
-    const QRect item(window.topLeft() + kNativeHarborInList - QPoint(40, 12), QSize(160, 24));
-    waitForLight(item, 100, "no more-games list");
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(r.screen->click(window.topLeft() + kNativeHarborInList));
-    const QImage page = waitForLight(stateArea(window), 300, "no state button on 42's page");
+    openNativeHarbor();
     ASSERT_FALSE(HasFailure());
     pressInstall(QStringLiteral("Step05-InstallPath"));
     ASSERT_FALSE(HasFailure());
@@ -718,7 +726,24 @@ TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
     ASSERT_TRUE(quit.open(QIODevice::WriteOnly));
     quit.close();
     ASSERT_TRUE(waitForState(kProgramGame, "StartState", starts + 1)) << "the button did not return";
+    // It played less than the catalogue's lifecycle threshold (30 s): the client asks whether it
+    // went wrong; the player closes the question.
+    const QString question = QStringLiteral("游戏异常退出");
+    qulonglong asked = 0;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return (asked = r.screen->window(question, r.client.pid())); }))
+        << "no question after the short game";
+    EXPECT_TRUE(saveShot(waitForPicture([&](const QImage &shot) {
+                             return countPixels(shot, r.screen->geometry(asked), isRed) > 800;
+                         }),
+                         QStringLiteral("Step06-ShortGameQuestion")));
+    ASSERT_TRUE(r.screen->focus(asked));
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Escape")));
+    ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(question, r.client.pid()); }))
+        << "the question stayed";
     EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step06-Ended")));
+    // Back to game 42's page, where the player goes on.
+    openNativeHarbor();
 }
 
 // The account menu's entries, from the main window's top-right corner, and the feedback
