@@ -228,10 +228,3 @@ QVariant clientSetting(const QString &key)
 {
     return QSettings(clientSettingsFile(), QSettings::IniFormat).value(key);
 }
-
-QStringList clientSettingKeys(const QString &group)
-{
-    QSettings store(clientSettingsFile(), QSettings::IniFormat);
-    store.beginGroup(group);
-    return store.allKeys();
-}

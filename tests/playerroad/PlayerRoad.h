@@ -89,5 +89,3 @@ QStringList programsLeftRunning(const QString &prefix);
 
 // A value of the client's settings store as the file holds it now (read afresh each call).
 QVariant clientSetting(const QString &key);
-// The keys of the client's settings store under `group` ("game/42"), read afresh.
-QStringList clientSettingKeys(const QString &group);

@@ -402,11 +402,10 @@ QJsonObject programGameDescription()
     return description;
 }
 
-// Where the player presses, from the main window's corners: 209's tab in the games strip, the
-// state button and its menu arrow; the path dialog's "Install" below its middle.
+// Where the player presses, from the main window's corners: 209's tab in the games strip and the
+// state button; the path dialog's "Install" below its middle.
 constexpr int kProgramGameTab = 1170;
 constexpr int kStateButtonFromRight = 318;
-constexpr int kStateMenuFromRight = 167;
 constexpr int kStateRowFromBottom = 159;
 const QPoint kInstallBelowMiddle(0, 67);
 const QString kPathDialog = QStringLiteral("选择安装位置");
@@ -646,8 +645,7 @@ void PlayerRoad::openNativeHarbor()
 TEST_F(PlayerRoad, Step05InstallThroughAria2)
 {
     Road &r = road();
-    const QRect window = r.mainArea;
-    // The data file's answer waits while the player looks at the progress.
+    // The data file's answer waits while the player unticks the start after the download.
     const QString gate = QStringLiteral("road-aria2-download");
     DevServer::Reply held;
     held.route = true;
