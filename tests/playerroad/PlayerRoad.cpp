@@ -1,10 +1,12 @@
 #include "PlayerRoad.h"
 
 #include "DevServer.h"
+#include "SettingsStore.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 RoadClient::~RoadClient()
 {
@@ -248,4 +250,20 @@ int lightRunMiddle(const QImage &image, int x, int from, int to, int run)
         }
     }
     return -1;
+}
+
+// ---- installed games ----
+
+namespace {
+
+QString clientSettingsFile()
+{
+    return settings::SettingsStore().fileName();
+}
+
+} // namespace
+
+QVariant clientSetting(const QString &key)
+{
+    return QSettings(clientSettingsFile(), QSettings::IniFormat).value(key);
 }

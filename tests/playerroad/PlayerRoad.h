@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -35,6 +36,7 @@ public:
     // Until the output holds `text` `times` times.
     bool waitForText(const QString &text, int times = 1, int boundMs = 60000);
     int count(const QString &text) const { return m_output.count(text.toUtf8()); }
+    const QByteArray &output() const { return m_output; }
     bool waitForExit(int boundMs = 60000);
     int exitCode() const { return m_process.exitCode(); }
     // The end of the output, for a failure's message.
@@ -97,3 +99,7 @@ int newsRequests(DevServer &server, int gameId);
 // The middle of the first run of at least `run` light pixels down the column `x` of `image`
 // between the rows `from` and `to` (a button's face across lines of text); -1 when there is none.
 int lightRunMiddle(const QImage &image, int x, int from, int to, int run);
+// ---- installed games: what the client leaves on disk and in its settings ----
+
+// A value of the client's settings store as the file holds it now (read afresh each call).
+QVariant clientSetting(const QString &key);

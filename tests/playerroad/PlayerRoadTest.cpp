@@ -5,17 +5,24 @@
 #include "PlayerRoad.h"
 
 #include "AppIdentity.h"
+#include "File.h"
+#include "testsupport/InstallChecks.h"
+#include "Registry.h"
 #include "DevServer.h"
 #include "SaveShot.h"
 #include "TrayHost.h"
 #include "VirtualDisplay.h"
 
 #include <QColor>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -112,6 +119,21 @@ protected:
     static QImage openAccountMenu();
     // Closes it with Escape, once it has gone from the screen.
     static void closeAccountMenu();
+
+    // Steps 4 to 10: how often the client logged game `gameId`'s button entering `state`
+    // ("StartState"), and the wait until it has `times` times.
+    static int stateEntries(int gameId, const char *state);
+    static bool waitForState(int gameId, const char *state, int times = 1);
+    // Presses the shown game's state button and takes the offered folder in the path dialog.
+    static void pressInstall(const QString &picture);
+    // Unticks "start the game once downloaded" beside the state button.
+    static void untickStartAfterDownload();
+    // Saves the progress under the button and in the download menu while a download waits.
+    static void showProgress(const QString &step);
+    // Once the button shows Start again.
+    static QImage waitForStartButton();
+    // Game 42's page, from the strip's list.
+    static void openNativeHarbor();
 
 private:
     static void setUpRoad();
@@ -335,6 +357,381 @@ TEST_F(PlayerRoad, Step03LibraryGamePageAndItsPanels)
     });
     EXPECT_TRUE(saveShot(page, QStringLiteral("Step03-GamePage")));
     EXPECT_GT(countPixels(page, panels, isLight), 800) << "no news or quick-access panel";
+}
+
+// ---- steps 4 to 10: two games on the player's disk ----
+// Game 209 downloads through the downloader program, game 42 through aria2, as their download
+// types pick. 209's program is the stand-in game, which here shows its window, joins the client's
+// channel, asks for its ticket and plays until the test lays "quit" beside it.
+constexpr int kProgramGame = 209;
+constexpr int kProgramContent = 20901;
+const QString kFirstBuild = QStringLiteral("1.0.0");
+const QByteArray kProgramScript
+    = "record\nshow 1 800 exit\nchannel jf_sample_209\nrequest ticket 0\nawait quit 600000\n";
+
+// The install catalogue's content of 209 with that program script.
+QJsonObject programGameDescription()
+{
+    QFile file(QStringLiteral(ZG_DEVSERVER_DESCRIPTIONS "/game209.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject description = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonArray versions = description.value(QStringLiteral("versions")).toArray();
+    QJsonObject first = versions.at(0).toObject();
+    QJsonArray files = first.value(QStringLiteral("files")).toArray();
+    for (int i = 0; i < files.size(); ++i) {
+        QJsonObject entry = files.at(i).toObject();
+        if (entry.value(QStringLiteral("name")) == QLatin1String("bin/frontier.script")) {
+            entry.insert(QStringLiteral("text"), QString::fromUtf8(kProgramScript));
+            files.replace(i, entry);
+        }
+    }
+    first.insert(QStringLiteral("files"), files);
+    versions.replace(0, first);
+    description.insert(QStringLiteral("versions"), versions);
+    return description;
+}
+
+// Where the player presses, from the main window's corners: 209's tab in the games strip and the
+// state button; the path dialog's "Install" below its middle.
+constexpr int kProgramGameTab = 1170;
+constexpr int kStateButtonFromRight = 318;
+constexpr int kStateRowFromBottom = 159;
+const QPoint kInstallBelowMiddle(0, 67);
+const QString kPathDialog = QStringLiteral("选择安装位置");
+
+QPoint fromBottomRight(const QRect &window, int x, int y)
+{
+    return QPoint(window.right() - x, window.bottom() - y);
+}
+
+// The state button with its option row above and its progress panel below.
+QRect stateArea(const QRect &window)
+{
+    return QRect(fromBottomRight(window, 420, kStateRowFromBottom + 80), QSize(400, 180));
+}
+
+// The client's line for game `gameId`'s button entering `state`.
+bool enteredState(const QByteArray &line, int gameId, const char *state)
+{
+    return line.contains(QByteArray("Advance: advance state from ")) &&
+           line.contains(QByteArray(" to ") + state + " with ")
+           && line.endsWith(" on game " + QByteArray::number(gameId));
+}
+
+// The red of a ticked box and of the path dialog's "Install".
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 180 && qGreen(pixel) < 80 && qBlue(pixel) < 100;
+}
+
+QString installFolder(int gameId)
+{
+    return QDir::fromNativeSeparators(
+        clientSetting(QStringLiteral("game/%1/InstallPath").arg(gameId)).toString());
+}
+
+QString dropFile(int gameId)
+{
+    return QDir::fromNativeSeparators(Util::File::serviceGamesFolder())
+           + QStringLiteral("%1/install").arg(gameId);
+}
+
+// The stand-in program's records of `role` ("main", "child").
+QList<QJsonObject> standInRecords(const QString &program, const QString &role)
+{
+    QList<QJsonObject> lines;
+    QFile file(program + QStringLiteral(".record"));
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QJsonObject record = QJsonDocument::fromJson(line).object();
+            if (record.value(QStringLiteral("role")).toString() == role)
+                lines.append(record);
+        }
+    }
+    return lines;
+}
+
+int PlayerRoad::stateEntries(int gameId, const char *state)
+{
+    int count = 0;
+    for (const QByteArray &line : road().client.output().split('\n'))
+        count += enteredState(line.trimmed(), gameId, state);
+    return count;
+}
+
+bool PlayerRoad::waitForState(int gameId, const char *state, int times)
+{
+    return road().client.waitUntil([&] { return stateEntries(gameId, state) >= times; });
+}
+
+void PlayerRoad::pressInstall(const QString &picture)
+{
+    Road &r = road();
+    const QString pressed = QStringLiteral("KivGameStateButton::clicked");
+    const int presses = r.client.count(pressed);
+    ASSERT_TRUE(r.screen->click(fromBottomRight(r.mainArea, kStateButtonFromRight,
+                                                kStateRowFromBottom)));
+    ASSERT_TRUE(r.client.waitForText(pressed, presses + 1)) << "the state button took no press";
+    qulonglong dialog = 0;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return (dialog = r.screen->window(kPathDialog, r.client.pid())); }))
+        << "no install path dialog";
+    // Once it is painted (its red "Install"), the player takes the offered folder.
+    QRect button;
+    const QImage shown = waitForPicture([&](const QImage &shot) {
+        const QRect area = r.screen->geometry(dialog);
+        button = QRect(area.center() + kInstallBelowMiddle - QPoint(40, 10), QSize(80, 20));
+        return countPixels(shot, button, isRed) > 800;
+    });
+    EXPECT_TRUE(saveShot(shown, picture));
+    ASSERT_GT(countPixels(shown, button, isRed), 800) << "the install path dialog is not painted";
+    // The dialog takes the press once it has the keyboard and the pointer is over its button.
+    ASSERT_TRUE(r.screen->focus(dialog));
+    ASSERT_TRUE(r.screen->move(button.center()));
+    ASSERT_TRUE(r.screen->click(button.center()));
+    ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(kPathDialog, r.client.pid()); }))
+        << "the install path dialog stayed";
+}
+
+void PlayerRoad::untickStartAfterDownload()
+{
+    Road &r = road();
+    // The ticked box left of the state button: the game would start once installed.
+    const QRect row(stateArea(r.mainArea).topLeft(), QSize(400, 60));
+    QRect box;
+    const QImage ticked = waitForPicture([&](const QImage &shot) {
+        box = QRect();
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x)
+                if (isRed(shot.pixel(x, y)))
+                    box |= QRect(x, y, 1, 1);
+        return box.width() >= 10 && box.height() >= 10;
+    });
+    ASSERT_TRUE(box.width() >= 10 && box.height() >= 10) << "no start-after-download box";
+    ASSERT_TRUE(r.screen->click(box.center()));
+    waitForPicture([&](const QImage &shot) { return countPixels(shot, box, isRed) < 20; });
+}
+
+// The progress panel under the state button, and the title dock's download button.
+QRect progressArea(const QRect &window)
+{
+    return QRect(fromBottomRight(window, 440, 105), QSize(300, 45));
+}
+constexpr int kDownloadsFromRight = 312;
+
+void PlayerRoad::showProgress(const QString &step)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    // Progress and speed under the button.
+    const QImage progress = waitForLight(progressArea(window), 300, "no progress under the button");
+    EXPECT_TRUE(saveShot(progress, step + QStringLiteral("-Downloading")));
+    // The download menu lists the download with its blue progress bar.
+    const QRect menu(fromRight(window, kDownloadsFromRight + 500, kDockRow + 30), QSize(520, 200));
+    const auto isBlue = [](QRgb pixel) { return qBlue(pixel) > 200 && qRed(pixel) < 100; };
+    const auto listed = [&](const QImage &shot) { return countPixels(shot, menu, isBlue) > 600; };
+    ASSERT_TRUE(r.screen->click(fromRight(window, kDownloadsFromRight, kDockRow)));
+    const QImage shown = waitForPicture(listed);
+    EXPECT_TRUE(saveShot(shown, step + QStringLiteral("-DownloadMenu")));
+    ASSERT_TRUE(listed(shown)) << "no download menu";
+    // It goes when another window becomes active: the player comes back to the main window.
+    ASSERT_TRUE(r.screen->focus(r.mainWindow));
+    EXPECT_FALSE(listed(waitForPicture([&](const QImage &shot) { return !listed(shot); })))
+        << "the download menu stayed";
+}
+
+QImage PlayerRoad::waitForStartButton()
+{
+    // The progress panel goes once the button shows Start.
+    return waitForLight(progressArea(road().mainArea), 50, "no Start button", Fewer::Yes);
+}
+
+TEST_F(PlayerRoad, Step04InstallThroughTheDownloaderProgram)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    DevServer::ContentRequest request;
+    request.description = programGameDescription();
+    ASSERT_FALSE(request.description.isEmpty());
+    const DevServer::Content content = r.server.generateContent(request);
+    ASSERT_FALSE(content.table.isEmpty());
+    r.server.command({{"cmd", "webapi.publish"}, {"app_id", kProgramGame}, {"version", kFirstBuild}});
+    // The downloader program's distribution service, which the service settings leave at its
+    // shipped host.
+    ServiceSettings::setValue(QStringLiteral("fetchrelay/api/live/mainland"),
+                              QStringLiteral("https://127.0.0.1:%1").arg(r.server.httpsPort()));
+    // The download waits at the program's last chunk while the player looks at its progress.
+    const QStringList chunks
+        = content.chunkObjects(kProgramContent, kFirstBuild, QStringLiteral("bin/frontier"));
+    ASSERT_GT(chunks.size(), 1);
+    const QString gate = QStringLiteral("road-first-download");
+    r.server.holdObject(chunks.at(chunks.size() / 2), gate);
+
+    // 209's page, from its tab in the strip.
+    ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kProgramGameTab, kStripRow)));
+    const QImage page = waitForLight(stateArea(window), 300, "no state button on 209's page");
+    EXPECT_TRUE(saveShot(page, QStringLiteral("Step04-GamePage")));
+    ASSERT_FALSE(HasFailure());
+    pressInstall(QStringLiteral("Step04-InstallPath"));
+    ASSERT_FALSE(HasFailure());
+
+    ASSERT_TRUE(waitForState(kProgramGame, "DownloadingState")) << "the download did not start";
+    ASSERT_TRUE(r.server.waitHeld(gate));
+    untickStartAfterDownload();
+    ASSERT_FALSE(HasFailure());
+    showProgress(QStringLiteral("Step04"));
+    ASSERT_FALSE(HasFailure());
+    r.server.release(gate);
+
+    // The install script's child waits for its signal once the client has taken it over.
+    const QString folder = installFolder(kProgramGame);
+    ASSERT_FALSE(folder.isEmpty());
+    const QString script = folder + QStringLiteral("/redist/install");
+    qint64 child = 0;
+    ASSERT_TRUE(r.client.waitUntil([&] {
+        const QList<QJsonObject> children = standInRecords(script, QStringLiteral("child"));
+        child = children.isEmpty() ? 0 : qint64(children.front().value(QStringLiteral("pid")).toDouble());
+        return child != 0;
+    })) << "the install script did not run";
+    ASSERT_EQ(::kill(pid_t(child), SIGUSR1), 0);
+    ASSERT_TRUE(waitForState(kProgramGame, "StartState")) << "the button did not move to Start";
+    EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step04-Installed")));
+
+    // The folder is the build, with what the install adds: the script's record, the op-1 folder
+    // and the local file.
+    QMap<QString, QByteArray> tree = fetchrelay::testsupport::treeOf(folder);
+    for (const char *added :
+         {"redist/install.record", "saves", "bin/channel.ini"})
+        EXPECT_EQ(tree.remove(QLatin1String(added)), 1) << added;
+    EXPECT_EQ(tree, fetchrelay::testsupport::treeOf(content.tree(kProgramContent, kFirstBuild)));
+    // Its keys: the version, the script's registry value; its desktop entry; the service's file.
+    EXPECT_EQ(clientSetting(QStringLiteral("game/209/VersionCode")).toString(), kFirstBuild);
+    const platform::RegistryKey key(platform::RegistryHive::CurrentUser,
+                                    QStringLiteral("Software\\Uberwerk\\UmlautFrontier"));
+    EXPECT_EQ(QDir::fromNativeSeparators(key.string(QStringLiteral("InstallFolder"))), folder);
+    const QString shortcut = clientSetting(QStringLiteral("game/209/ShortcutPath")).toString();
+    EXPECT_TRUE(QFileInfo::exists(shortcut)) << shortcut.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dropFile(kProgramGame)));
+}
+
+// Game 42's program and data as the catalogue's build 2.1.0 has them.
+constexpr int kAria2Game = kLibraryGame;
+const QByteArray kHarborData = "/content/42/2.1.0/data/harbor.pak";
+constexpr qint64 kHarborDataSize = 60000;
+
+void PlayerRoad::openNativeHarbor()
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    ASSERT_TRUE(r.screen->click(fromRight(window, kMoreGamesFromRight, kStripRow)));
+    const QRect item(window.topLeft() + kNativeHarborInList - QPoint(40, 12), QSize(160, 24));
+    waitForLight(item, 100, "no more-games list");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(r.screen->click(window.topLeft() + kNativeHarborInList));
+    waitForLight(stateArea(window), 300, "no state button on 42's page");
+}
+
+TEST_F(PlayerRoad, Step05InstallThroughAria2)
+{
+    Road &r = road();
+    // The data file's answer waits while the player unticks the start after the download.
+    const QString gate = QStringLiteral("road-aria2-download");
+    DevServer::Reply held;
+    held.route = true;
+    held.hold = gate;
+    // (aria2 asks again on a new connection when an answer is slow: every ask waits.)
+    r.server.script("GET", kHarborData, held, 1000);
+
+    openNativeHarbor();
+    ASSERT_FALSE(HasFailure());
+    pressInstall(QStringLiteral("Step05-InstallPath"));
+    ASSERT_FALSE(HasFailure());
+
+    ASSERT_TRUE(waitForState(kAria2Game, "DownloadingState")) << "the download did not start";
+    ASSERT_TRUE(r.server.waitHeld(gate));
+    untickStartAfterDownload();
+    ASSERT_FALSE(HasFailure());
+    // aria2 reports no progress before the first bytes: the panel prepares the download.
+    EXPECT_TRUE(saveShot(r.screen->shot(), QStringLiteral("Step05-Downloading")));
+    r.server.release(gate);
+    ASSERT_TRUE(waitForState(kAria2Game, "StartState")) << "the button did not move to Start";
+    EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step05-Installed")));
+    // aria2 fetched both files of the build, whole, and nothing else.
+    const QString folder = installFolder(kAria2Game);
+    const QMap<QString, QByteArray> tree = fetchrelay::testsupport::treeOf(folder);
+    EXPECT_EQ(tree.keys(), QStringList({"bin", "bin/harbor", "data", "data/harbor.pak"}));
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/data/harbor.pak")).size(), kHarborDataSize);
+    QFile program(folder + QStringLiteral("/bin/harbor"));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(program.readAll().startsWith("#!/bin/sh\n# Native Harbor, the sample game"));
+    EXPECT_EQ(clientSetting(QStringLiteral("game/42/VersionCode")).toString(), QStringLiteral("2.1.0"));
+    EXPECT_TRUE(QFileInfo::exists(clientSetting(QStringLiteral("game/42/ShortcutPath")).toString()));
+    EXPECT_TRUE(QFileInfo::exists(dropFile(kAria2Game)));
+}
+
+TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kProgramGameTab, kStripRow)));
+    waitForLight(stateArea(window), 300, "no Start button on 209's page");
+    ASSERT_FALSE(HasFailure());
+    const QString pressed = QStringLiteral("KivGameStateButton::clicked");
+    const int presses = r.client.count(pressed);
+    const int starts = stateEntries(kProgramGame, "StartState");
+    ASSERT_TRUE(r.screen->click(fromBottomRight(window, kStateButtonFromRight, kStateRowFromBottom)));
+    ASSERT_TRUE(r.client.waitForText(pressed, presses + 1)) << "the state button took no press";
+
+    // The game starts with its command line, joins the channel and receives its ticket.
+    const QString program = installFolder(kProgramGame) + QStringLiteral("/bin/frontier");
+    QString ticketLine;
+    ASSERT_TRUE(r.client.waitUntil([&] {
+        QFile channel(program + QStringLiteral(".channel"));
+        if (!channel.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : channel.readAll().split('\n'))
+            if (line.startsWith("main 14") && line.contains(" ticket="))
+                ticketLine = QString::fromUtf8(line);
+        return !ticketLine.isEmpty();
+    })) << "the game received no ticket";
+    const QJsonArray tickets
+        = r.server.command({{"cmd", "sdkaccount.tickets"}}).value("tickets").toArray();
+    ASSERT_FALSE(tickets.isEmpty());
+    EXPECT_TRUE(ticketLine.endsWith(
+        QStringLiteral(" ticket=") + tickets.last().toObject().value("ticket").toString()))
+        << ticketLine.toStdString();
+    const QList<QJsonObject> runs = standInRecords(program, QStringLiteral("main"));
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.front().value(QStringLiteral("cwd")).toString(),
+              QFileInfo(program).absolutePath());
+    ASSERT_TRUE(waitForState(kProgramGame, "StartedState")) << "the button does not show it runs";
+    const QImage running = waitForLight(stateArea(window), 300, "no running-game tip");
+    EXPECT_TRUE(saveShot(running, QStringLiteral("Step06-Running")));
+
+    // The player ends the game; the button offers Start again.
+    QFile quit(QFileInfo(program).absolutePath() + QStringLiteral("/quit"));
+    ASSERT_TRUE(quit.open(QIODevice::WriteOnly));
+    quit.close();
+    ASSERT_TRUE(waitForState(kProgramGame, "StartState", starts + 1)) << "the button did not return";
+    // It played less than the catalogue's lifecycle threshold (30 s): the client asks whether it
+    // went wrong; the player closes the question.
+    const QString question = QStringLiteral("游戏异常退出");
+    qulonglong asked = 0;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return (asked = r.screen->window(question, r.client.pid())); }))
+        << "no question after the short game";
+    EXPECT_TRUE(saveShot(waitForPicture([&](const QImage &shot) {
+                             return countPixels(shot, r.screen->geometry(asked), isRed) > 800;
+                         }),
+                         QStringLiteral("Step06-ShortGameQuestion")));
+    ASSERT_TRUE(r.screen->focus(asked));
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Escape")));
+    ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(question, r.client.pid()); }))
+        << "the question stayed";
+    EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step06-Ended")));
+    // Back to game 42's page, where the player goes on.
+    openNativeHarbor();
 }
 
 // The account menu's entries, from the main window's top-right corner, and the feedback
