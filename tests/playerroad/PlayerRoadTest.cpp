@@ -10,6 +10,7 @@
 #include "Registry.h"
 #include "DevServer.h"
 #include "SaveShot.h"
+#include "ServiceSettings.h"
 #include "TrayHost.h"
 #include "VirtualDisplay.h"
 
