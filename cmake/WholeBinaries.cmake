@@ -50,6 +50,7 @@ set(ZG_WHOLE_BINARIES
     k204_tests
     k204_worker_tests
     kivipcmessage_tests
+    launcher_tests
     mygamedialog_tests
     mygamestate_e2e_tests
     mygamestate_fsm_tests
@@ -71,6 +72,7 @@ set(ZG_WHOLE_BINARIES
     qbase_tests
     qbasenet_tests
     request_tests
+    service_tests
     settings_tests
     strategydialog_tests
     switchaccount_tests
