@@ -43,6 +43,7 @@ set(ZG_WHOLE_BINARIES
     guisettings_language_tests
     guisettings_networkcheck_tests
     guisettings_resourcemanager_tests
+    guishell_tests
     guisimpledialog_tests
     install_tests
     ipc_tests
