@@ -43,6 +43,7 @@ set(ZG_WHOLE_BINARIES
     guisettings_language_tests
     guisettings_networkcheck_tests
     guisettings_resourcemanager_tests
+    guishell_tests
     guisimpledialog_tests
     install_tests
     ipc_tests
@@ -50,6 +51,7 @@ set(ZG_WHOLE_BINARIES
     k204_tests
     k204_worker_tests
     kivipcmessage_tests
+    launcher_tests
     mygamedialog_tests
     mygamestate_e2e_tests
     mygamestate_fsm_tests
@@ -72,6 +74,7 @@ set(ZG_WHOLE_BINARIES
     qbase_tests
     qbasenet_tests
     request_tests
+    service_tests
     settings_tests
     strategydialog_tests
     switchaccount_tests

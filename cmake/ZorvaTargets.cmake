@@ -352,7 +352,7 @@ function(zg_add_gtest name)
         # A whole binary runs longer than any of its cases: it starts among the first.
         add_test(NAME ${prefix}.WholeBinary COMMAND ${name})
         set_tests_properties(${prefix}.WholeBinary PROPERTIES
-            TIMEOUT 900 COST 100 LABELS whole ENVIRONMENT "${environment}")
+            TIMEOUT 900 COST 100 LABELS whole ENVIRONMENT "${environment}" ${lock})
         set(labels LABELS percase)
     endif()
     list(JOIN environment "\\\\\\\\\\\\\\;" environment)

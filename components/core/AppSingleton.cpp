@@ -65,6 +65,12 @@ ApplicationSingleton::ApplicationSingleton(QObject *parent)
     SPDLOG_WARN("Cannot attach to the shared memory segment:{}", m_errorString.toStdString());
 }
 
+ApplicationSingleton::~ApplicationSingleton()
+{
+    if (m_guard)
+        platform::WindowBus::destroyWindow(m_guard);
+}
+
 bool ApplicationSingleton::registerGuard()
 {
     m_guard = platform::WindowBus::createWindow(guardSpec(m_key));

@@ -21,6 +21,8 @@ class ApplicationSingleton : public QObject
 public:
     // Decides primary or secondary (logged); needs the application object and its names.
     explicit ApplicationSingleton(QObject *parent = nullptr);
+    // A primary gives its guard up: the next instance of the user becomes the primary.
+    ~ApplicationSingleton() override;
 
     // SHA-256 of the application name, organisation name, organisation domain and home folder,
     // URL-safe Base64 without padding (43 characters): it differs per user.

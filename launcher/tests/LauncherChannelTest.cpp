@@ -78,11 +78,9 @@ TEST_F(LauncherChannel, WithInstanceZeroHeldTheLauncherSendsFromInstanceOne)
 
 TEST_F(LauncherChannel, WithEveryInstanceHeldNothingIsSent)
 {
-    QStringList holds;
-    for (int index = 0; index <= kivipc::kMaxClientIndex; ++index)
-        holds << QStringLiteral("--main") << QStringLiteral("ZorvaGamesLauncher");
-    ChannelGame earlier(holds);
-    ASSERT_TRUE(earlier.ready().contains(QStringLiteral("main=0:100")));
+    ChannelGame earlier({QStringLiteral("--hold-clients"), QStringLiteral("ZorvaGamesLauncher")});
+    const QString everyIndex = QStringLiteral("holdclients=%1").arg(kivipc::kMaxClientIndex + 1);
+    ASSERT_TRUE(earlier.ready().contains(everyIndex));
     ChannelGame client({QStringLiteral("--hold-main")});
     ASSERT_TRUE(client.ready().contains(QStringLiteral("holdmain=0")));
 

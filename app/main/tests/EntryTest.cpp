@@ -9,6 +9,7 @@
 #include "QtPrinters.h"
 #include "RegTool.h"
 #include "Registry.h"
+#include "SandboxHome.h"
 #include "SaveShot.h"
 #include "TestClient.h"
 #include "VirtualDisplay.h"
@@ -262,10 +263,16 @@ TEST_F(EntryTest, TheRestartHandOverEndsOnlyTheFirstPidAndOnlyAClientOfThisUser)
     EXPECT_TRUE(sleeper.running());
 }
 
-class ClientRunTest : public ::testing::Test
+// Each client run gets a fresh home: a whole-binary run would otherwise hand one run's settings,
+// shortcuts and logs to the next.
+class ClientRunTest : public SandboxHomeTest
 {
 protected:
-    void SetUp() override { startServerWithConfiguration(server); }
+    void SetUp() override
+    {
+        SandboxHomeTest::SetUp();
+        startServerWithConfiguration(server);
+    }
 
     DevServer server;
 };

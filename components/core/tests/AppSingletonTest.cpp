@@ -108,3 +108,13 @@ TEST(ApplicationSingleton, ASecondaryTakesTheGuardOverOnceTheHolderIsGone)
     Probe later;
     EXPECT_EQ(later.line(), QStringLiteral("secondary %1").arg(waiting.pid()));
 }
+
+TEST(ApplicationSingleton, AnInstanceThatEndsGivesThePrimaryRoleToTheNext)
+{
+    platform::setApplicationNames();
+    auto first = std::make_unique<ApplicationSingleton>();
+    ASSERT_TRUE(first->isPrimary());
+    first.reset();
+    Probe next;
+    EXPECT_EQ(next.line(), QStringLiteral("primary %1").arg(next.pid()));
+}

@@ -170,6 +170,16 @@ std::string registerMain(const std::string &key)
     return "main=" + std::to_string(result) + ":" + std::to_string(g_index);
 }
 
+std::string holdClientWindows(const std::string &key)
+{
+    int held = 0;
+    for (int index = 0; index <= kivipc::kMaxClientIndex; ++index) {
+        if (kivipc::Register(kivipc::ClientWindowName(key, index), &mainProc) == kivipc::SS_OK)
+            ++held;
+    }
+    return "holdclients=" + std::to_string(held);
+}
+
 std::string registerRepair(int gameId)
 {
     g_gameId = gameId;

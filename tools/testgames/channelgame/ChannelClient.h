@@ -45,9 +45,12 @@ struct PingAnswers
 void setOutput(Output output);
 void setPingAnswers(const PingAnswers &answers);
 
-// The registration results, as "main=<result>:<index>", "repair=<result>", "holdmain=<result>"
-// and "holdrepair=<result>".
+// The registration results, as "main=<result>:<index>", "repair=<result>", "holdmain=<result>",
+// "holdrepair=<result>" and "holdclients=<windows registered>".
 std::string registerMain(const std::string &key);
+// Registers the client window of `key` at every index, each at once by its name: what 101
+// registerMain calls hold, without walking the taken indexes again for each.
+std::string holdClientWindows(const std::string &key);
 std::string registerRepair(int gameId);
 std::string holdMainServer();
 std::string holdRepairServer();

@@ -2,6 +2,7 @@
 // name, prints every message it receives as one line, answers pings (unless told not to), and
 // sends the requests that standard input asks for, one per line, in the words of ChannelClient.h
 // ("ticket 0", "switch abc", ...); "quit" ends it.
+// "--hold-clients <key>" registers the key's client window at every index.
 // Options besides the windows: "--no-answer" answers no ping, "--answer N" only the first N, and
 // "--hang" blocks the main window's thread at the first ping, so that it never answers a send
 // again (a game that hangs).
@@ -25,6 +26,9 @@ int main(int argc, char **argv)
         if (option == "--main") {
             ++i;
             done.push_back(channelclient::registerMain(value));
+        } else if (option == "--hold-clients") {
+            ++i;
+            done.push_back(channelclient::holdClientWindows(value));
         } else if (option == "--repair") {
             ++i;
             done.push_back(channelclient::registerRepair(std::stoi(value)));

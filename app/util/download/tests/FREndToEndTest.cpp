@@ -12,6 +12,7 @@
 #include "IpcRelay.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
+#include "ProcessLayer.h"
 #include "ProcessUtil.h"
 #include "ProgramFolder.h"
 #include "QtPrinters.h"
@@ -39,6 +40,8 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -231,9 +234,21 @@ protected:
         engine.setDlcs(targetDlcs, originDlcs);
     }
 
+    // This process's own downloader programs: another test process of the user, or another
+    // user's, may run a program of that name beside it.
     QList<quint32> programPids()
     {
-        return Util::getPidsOfExecutable(path("programs/fetchrelay"), true);
+        const QString program = QDir::cleanPath(path("programs/fetchrelay"));
+        QList<quint32> pids;
+        const QList<platform::ProcessEntry> entries
+            = platform::ProcessLayer::instance()->snapshot().value_or(
+                QList<platform::ProcessEntry>());
+        for (const platform::ProcessEntry &entry : entries) {
+            if (entry.parentPid == quint32(::getpid())
+                && QDir::cleanPath(entry.imagePath) == program)
+                pids.append(entry.pid);
+        }
+        return pids;
     }
 
     QStringList keyFiles() const
