@@ -5,6 +5,7 @@
 
 #include "SignedInFixture.h"
 
+#include "bind_mobile_flow.h"
 #include "bind_mobile_impl.h"
 #include "face_detect_impl.h"
 
@@ -104,6 +105,12 @@ protected:
     }
     void TearDown() override
     {
+        // A bind window the case left open ends as the player closes it: the core's flow, which
+        // lives for the process, would refuse the next case's bind.
+        for (RecordingBindModule *module : RecordingBindModule::Live()) {
+            if (!module->opens.empty() && dynamic_cast<BindMobileImpl *>(module->callback))
+                module->callback->OnFinish(1, 0);
+        }
         SignedInTest::TearDown();
         TolvBindMobileImpl::SetFactory({});
     }
