@@ -83,16 +83,21 @@ set(ZG_WHOLE_BINARIES
     tolv_aas_tests
     tolv_bind_mobile_tests
     tolv_form_controls_tests
+    tolv_login_tests
     tolv_model_tests
     tolv_pay_tests
     tolv_request_tests
     tolv_usercenter_tests
+    tolv_weblogin_fallback_tests
     tolv_weblogin_tests
+    tolv_webview_tests
     tolv_webview_probe_tests
     tolvdb_tests
     tolvgame_tests
     tolvhandlers_tests
+    tolvimpl_bind_window_tests
     tolvimpl_face_webview_tests
+    tolvimpl_login_tests
     tolvimpl_pay_tests
     tolvimpl_setters_tests
     tolvimpl_tests

@@ -32,6 +32,7 @@ void WireAntiAddiction(CTolvImp &core)
                                   const std::string &ticket) {
         FaceDetectImpl::GetInstance().DetectFinish(code, message, ticket);
     };
+    entries.releaseFaceDetect = [] { FaceDetectImpl::GetInstance().Release(); };
     core.SetComplianceEntries(std::move(entries));
 }
 

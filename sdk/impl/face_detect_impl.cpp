@@ -149,7 +149,7 @@ void FaceDetectImpl::OnWebviewNotifyNative(const std::string &json, const std::s
 void FaceDetectImpl::AskGame(const std::string &realname, const std::string &id_num)
 {
     SwitchState(kGameDetecting);
-    PostFaceTask("face detect request", [this, realname, id_num] {
+    PostForThisRun("face detect request", [this, realname, id_num] {
         if (m_webView)
             m_webView->CloseWindow();
         if (Tolv::ApiCallBack *callback = CTolvImp::GetInstance().GetCallback())
@@ -196,7 +196,7 @@ void FaceDetectImpl::Finish()
     if (m_finishing)
         return;
     m_finishing = true;
-    PostFaceTask("face detect result", [this] {
+    PostForThisRun("face detect result", [this] {
         // The flow is idle before the delegate hears the result, which may start the next one.
         const int code = m_resultCode;
         const std::string message = std::move(m_message);
@@ -209,6 +209,27 @@ void FaceDetectImpl::Finish()
         m_finishing = false;
         if (m_delegate)
             m_delegate->OnFaceDetectResult(code, message, ticket);
+    });
+}
+
+void FaceDetectImpl::Release()
+{
+    ++m_run;
+    m_webView.reset();
+    m_delegate = nullptr;
+    m_resultCode = 1;
+    m_message.clear();
+    m_ticket.clear();
+    m_finishing = false;
+    if (m_state != kIdle)
+        SwitchState(kIdle);
+}
+
+void FaceDetectImpl::PostForThisRun(const char *what, std::function<void()> task)
+{
+    PostFaceTask(what, [this, run = m_run, task = std::move(task)] {
+        if (run == m_run)
+            task();
     });
 }
 

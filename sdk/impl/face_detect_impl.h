@@ -7,6 +7,7 @@
 #include "webview_controller.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,10 @@ public:
     // ends the verification with that result, anything else opens the failed-face page; in the
     // other states the answer is logged and ignored.
     void DetectFinish(int code, const std::string &message, const std::string &ticket);
+    // Behind the core's release, on the UI thread: a running verification ends without a result
+    // (its web view goes, the tasks it posted do nothing) and the delegate is forgotten, since the
+    // starter may not outlive the release.
+    void Release();
 
     // CWebViewController::Delegate. Page messages count only from the origin of the page the
     // flow opened.
@@ -66,6 +71,8 @@ private:
     // Reports the result to the delegate in a posted task, then forgets the verification.
     void Finish();
     void SwitchState(State state);
+    // Runs `task` on the UI thread unless the verification it belongs to has ended by a release.
+    void PostForThisRun(const char *what, std::function<void()> task);
 
     bool m_enabled = false;
     std::uintptr_t m_parent = 0;
@@ -78,4 +85,5 @@ private:
     std::string m_ticket;
     State m_state = kIdle;
     bool m_finishing = false; // a finish is posted and has not run yet
+    unsigned m_run = 0;       // counts the releases: a task of an earlier run does nothing
 };

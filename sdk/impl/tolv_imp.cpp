@@ -286,6 +286,9 @@ void CTolvImp::Release()
     MCountImpl::GetInstance().RestartTransactionIds();
     if (Tolv::AAS::AASMgr *manager = m_aasManager)
         manager->Release();
+    // Before the windows go: the user centre may have started the verification.
+    if (m_compliance.releaseFaceDetect)
+        m_compliance.releaseFaceDetect();
     DestroyReleasedForms();
     // A window of the released session (the real-name forms live on) is no later init's form.
     m_currentForm = nullptr;

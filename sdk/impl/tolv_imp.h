@@ -490,6 +490,8 @@ public:
         std::function<void()> enableFaceDetect;
         std::function<void(int code, const std::string &message, const std::string &ticket)>
             finishFaceDetect;
+        // At the release: ends a running face verification and forgets its starter.
+        std::function<void()> releaseFaceDetect;
     };
     void SetComplianceEntries(ComplianceEntries entries) { m_compliance = std::move(entries); }
     const ComplianceEntries &GetComplianceEntries() const { return m_compliance; }

@@ -151,7 +151,7 @@ TEST_F(AasDispatchTest, AgeTipsAttributesKeepTheFirstThreeWhenZero)
 
 TEST_F(AasDispatchTest, TheBindAndFaceExportsReachTheirFlows)
 {
-    EXPECT_FALSE(FaceDetectImpl::GetInstance().IsEnabled());
+    // The flag lasts for the process: an earlier case may have set it.
     facade->FaceDetectEnable();
     EXPECT_TRUE(FaceDetectImpl::GetInstance().IsEnabled());
     facade->FaceDetectFinish(0, nullptr, nullptr); // no verification runs: ignored

@@ -5,12 +5,14 @@
 
 #include "SignedInFixture.h"
 
+#include "bind_mobile_flow.h"
 #include "bind_mobile_impl.h"
 #include "face_detect_impl.h"
 
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,10 +37,23 @@ struct ModuleOpen
 };
 
 // A bind-mobile module that records its host's callback and every Open; the test plays the
-// window's calls through the callback.
+// window's calls through the callback. The core's flows make theirs once for the process, so the
+// modules alive are listed for the process and outlive the case that made them.
 class RecordingBindModule : public Tolv::ITolvBindMobile
 {
 public:
+    RecordingBindModule() { Live().push_back(this); }
+    ~RecordingBindModule() override
+    {
+        std::vector<RecordingBindModule *> &live = Live();
+        live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    }
+    static std::vector<RecordingBindModule *> &Live()
+    {
+        static std::vector<RecordingBindModule *> live;
+        return live;
+    }
+
     bool Init(const Tolv::BindMobileInitParams &params) override
     {
         callback = params.callback;
@@ -80,23 +95,30 @@ class ComplianceTest : public SignedInTest
 protected:
     void SetUp() override
     {
-        TolvBindMobileImpl::SetFactory([this]() -> Tolv::ITolvBindMobile * {
-            auto *module = new RecordingBindModule;
-            modules.push_back(module);
-            return module;
+        TolvBindMobileImpl::SetFactory([]() -> Tolv::ITolvBindMobile * {
+            return new RecordingBindModule;
         });
+        // A module made by an earlier case starts the case without its opens.
+        for (RecordingBindModule *module : RecordingBindModule::Live())
+            module->opens.clear();
         ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
     }
     void TearDown() override
     {
+        // A bind window the case left open ends as the player closes it: the core's flow, which
+        // lives for the process, would refuse the next case's bind.
+        for (RecordingBindModule *module : RecordingBindModule::Live()) {
+            if (!module->opens.empty() && dynamic_cast<BindMobileImpl *>(module->callback))
+                module->callback->OnFinish(1, 0);
+        }
         SignedInTest::TearDown();
         TolvBindMobileImpl::SetFactory({});
     }
 
     // The module whose host is `host`; null when none was made for it.
-    RecordingBindModule *moduleOf(Tolv::TolvBindMobileCallback *host) const
+    static RecordingBindModule *moduleOf(Tolv::TolvBindMobileCallback *host)
     {
-        for (RecordingBindModule *module : modules) {
+        for (RecordingBindModule *module : RecordingBindModule::Live()) {
             if (module->callback == host)
                 return module;
         }
@@ -128,6 +150,5 @@ protected:
         return count;
     }
 
-    std::vector<RecordingBindModule *> modules; // owned by their hosts
     RecordingFaceResult faceResults;
 };

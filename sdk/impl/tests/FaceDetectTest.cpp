@@ -5,6 +5,7 @@
 #include "BrowserHostFake.h"
 #include "webview_window.h"
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -47,9 +48,10 @@ protected:
     void reachTheGame()
     {
         flow.Enable();
+        const std::size_t asked = game.callsOf(26).size();
         ASSERT_TRUE(startFaceDetect());
         sendFaceDetect(apiOrigin());
-        ASSERT_TRUE(pump([&] { return game.callsOf(26).size() == 1; }));
+        ASSERT_TRUE(pump([&] { return game.callsOf(26).size() == asked + 1; }));
     }
     // The game's answer, and every task it posted has run.
     void answer(int code, const std::string &message, const std::string &ticket)
@@ -66,6 +68,16 @@ protected:
     bool waitForLine(const std::string &text)
     {
         return pump([&] { return logged(text); });
+    }
+
+    // The game releases the library and starts it again over its window.
+    void restart()
+    {
+        core.Release();
+        core.SetOption("tolv_option_data_path", path("data").toUtf8().constData());
+        ASSERT_TRUE(init(0));
+        const std::uintptr_t window = gameWindow.Handle();
+        core.SetOption("tolv_option_parent_hwnd", &window);
     }
 
     BrowserHostFake *host = nullptr;
@@ -274,6 +286,41 @@ TEST_F(FaceDetectTest, MessagesOfAnotherOriginAreRefused)
     // The page the flow opened is still heard.
     sendFaceDetect(apiOrigin());
     EXPECT_TRUE(pump([&] { return game.callsOf(26).size() == 1; }));
+}
+
+// The starter may not outlive the release (the user centre's window goes with it): the release
+// ends the verification in any state without a result, and the next session starts anew.
+TEST_F(FaceDetectTest, AReleaseEndsTheVerificationWithoutAResultAndTheNextSessionStartsAnew)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> reach;
+    } states[] = {
+        {"verify-self page shown", [&] { ASSERT_TRUE(startFaceDetect()); }},
+        {"the game detects", [&] { ASSERT_NO_FATAL_FAILURE(reachTheGame()); }},
+        {"the game's success being handled",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(reachTheGame());
+             flow.DetectFinish(0, "验证通过", "face-ticket-1"); // handled in a posted task
+         }},
+    };
+    flow.Enable();
+    for (const auto &state : states) {
+        SCOPED_TRACE(state.name);
+        ASSERT_NO_FATAL_FAILURE(state.reach());
+        ASSERT_NO_FATAL_FAILURE(restart());
+        drainUiThread();
+        EXPECT_EQ(webWindow(), nullptr) << "the page goes with the release";
+        EXPECT_TRUE(faceResults.results.empty());
+
+        ASSERT_TRUE(startFaceDetect()) << "the released verification has ended";
+        ASSERT_NE(webWindow(), nullptr);
+        webWindow()->CloseForm(1);
+        ASSERT_TRUE(pump([&] { return !faceResults.results.empty(); }));
+        EXPECT_EQ(faceResults.results, (std::vector<std::vector<std::string>>{{"1", "", ""}}));
+        faceResults.results.clear();
+    }
 }
 
 TEST_F(FaceDetectTest, AnswerFromAnotherThreadIsHandledOnTheUiThread)

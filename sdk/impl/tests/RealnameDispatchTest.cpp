@@ -68,6 +68,8 @@ TEST_F(RealnameDispatchTest, AnotherChannelAlwaysGetsTheAlert)
     EXPECT_NE(formtest::ShownWindow<RealnameAlertForm>(), nullptr);
     drainUiThread();
     EXPECT_TRUE(game.callsOf(7).empty());
+    // The real-name windows outlive the release.
+    ASSERT_NO_FATAL_FAILURE(closeShown<RealnameAlertForm>());
 }
 
 TEST_F(RealnameDispatchTest, TheOwnChannelsPromptWithFormsOpensTheGuideOrTheForcedRegistration)

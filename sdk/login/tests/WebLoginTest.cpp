@@ -313,10 +313,12 @@ TEST_F(WebLoginTest, VerificationOfALongInactiveNumberThroughItsChannel)
 
 // The other party's page keeps a session cookie. With the helper the window clears the browser
 // data before it shows the page, so a later sign-in starts without the earlier party session;
-// the fallback control keeps it.
+// the fallback control keeps it. The party's cookie is this case's own: the fallback control
+// keeps the earlier cases' sessions for the process.
 TEST_F(WebLoginTest, ASignInStartsWithoutTheEarlierPartySessionInTheHelper)
 {
-    choose(9, {{QStringLiteral("action"), QStringLiteral("none")}});
+    choose(9, {{QStringLiteral("action"), QStringLiteral("none")},
+               {QStringLiteral("session"), QStringLiteral("earlier_party_session")}});
     const QByteArray later = WithHelper() ? "page=party&session=false" : "page=party&session=true";
     for (const QByteArray &session : {QByteArray("page=party&session=false"), later}) {
         SCOPED_TRACE(session.constData());

@@ -13,6 +13,13 @@ namespace {
 
 TimerSource *g_installed = nullptr;
 
+QtTimerSource &QtSource()
+{
+    // Never destroyed: timers of windows that outlive the application must not be touched.
+    static QtTimerSource *qt_source = new QtTimerSource;
+    return *qt_source;
+}
+
 } // namespace
 
 void AssertGuiThread()
@@ -24,9 +31,7 @@ void AssertGuiThread()
 
 TimerSource &CurrentTimerSource()
 {
-    // Never destroyed: timers of windows that outlive the application must not be touched.
-    static QtTimerSource *qt_source = new QtTimerSource;
-    return g_installed ? *g_installed : *qt_source;
+    return g_installed ? *g_installed : QtSource();
 }
 
 void SetTimerSource(TimerSource *source)
@@ -40,16 +45,21 @@ void StartKitTimer(const void *owner, unsigned id, int elapse_ms, TimerSource::T
     CurrentTimerSource().Start({owner, id}, std::max(elapse_ms, kMinimumElapseMs), std::move(tick));
 }
 
+// A timer stops on the source that started it: one started before a source was installed keeps
+// running on the Qt timers, and its tick would reach an owner that is gone.
 bool StopKitTimer(const void *owner, unsigned id)
 {
     AssertGuiThread();
-    return CurrentTimerSource().Stop({owner, id});
+    const bool installed = g_installed && g_installed->Stop({owner, id});
+    return QtSource().Stop({owner, id}) || installed;
 }
 
 void StopKitTimers(const void *owner)
 {
     AssertGuiThread();
-    CurrentTimerSource().StopAll(owner);
+    if (g_installed)
+        g_installed->StopAll(owner);
+    QtSource().StopAll(owner);
 }
 
 QtTimerSource::QtTimerSource() = default;

@@ -36,6 +36,7 @@ TimerSource &CurrentTimerSource();
 void SetTimerSource(TimerSource *source);
 
 // Starts (or restarts) the timer through the current source, raising the elapse to the minimum.
+// A stop reaches the Qt-timer source as well as an installed one.
 void StartKitTimer(const void *owner, unsigned id, int elapse_ms, TimerSource::Tick tick);
 bool StopKitTimer(const void *owner, unsigned id);
 void StopKitTimers(const void *owner);

@@ -108,7 +108,7 @@ Control commands (answers in brackets):
                                               "onRealnameVerify" (value), "closeWindow",
                                               "openLinkInNativeBrowser" (value: the address) or
                                               "clientLog" (value)
-  tolv.oauth {login_type, user_id?, action?, reason?, hostile?}   what the service's return
+  tolv.oauth {login_type, user_id?, action?, reason?, hostile?, session?}   what the service's return
                                               page of the web sign-in hands over for that login
                                               type (see OauthPages): "onUserLogin" (the default)
                                               or "onVerify" with {"user": ...} of the catalogue
@@ -118,7 +118,9 @@ Control commands (answers in brackets):
                                               "closeWindow" or "none" (nothing: the player
                                               closes the window); hostile true: the other
                                               party's page first tries to hand over a forged
-                                              user; until tolv.reset ({})
+                                              user; session: the name of that page's
+                                              session cookie ("party_session"); until
+                                              tolv.reset ({})
   tolv.config {name, value, merge?}           replaces a configuration (see CONFIG_NAMES), or
                                               with merge true only the members given
   tolv.login_methods {value}                  replaces the login-method configuration
@@ -939,8 +941,8 @@ var loaded = new Promise(function (resolve) {
 """
 
     SESSION = """
-var hadSession = document.cookie.indexOf("party_session=") >= 0;
-document.cookie = "party_session=1; path=/; max-age=3600; secure";
+var hadSession = document.cookie.indexOf("%(cookie)s=") >= 0;
+document.cookie = "%(cookie)s=1; path=/; max-age=3600; secure";
 """
 
     RETURN = """
@@ -1003,14 +1005,16 @@ document.addEventListener("OrlimarTolvJSBridgeReady", function () {
     def party(self, call):
         flow = self.flow(call)
         with self.state.cond:
-            hostile = self.state.oauth.get(flow["login_type"], {}).get("hostile", False)
+            chosen = self.state.oauth.get(flow["login_type"], {})
+            hostile = chosen.get("hostile", False)
+            cookie = chosen.get("session", "party_session")
         onward = "location.replace({});".format(script_json(flow["return"]))
         if hostile:
             onward = self.attack("party", onward)
         onward = ('report("page=party&session=" + hadSession).then(function () { '
                   + onward + ' });')
         return self.page_of("其他平台登录", "party", call.base,
-                            self.SESSION + self.after_load(onward))
+                            self.SESSION % {"cookie": cookie} + self.after_load(onward))
 
     @staticmethod
     def after_load(script):
@@ -1070,12 +1074,15 @@ document.addEventListener("OrlimarTolvJSBridgeReady", function () {
         if action not in ("onUserLogin", "onVerify", "refuse", "closeWindow", "none"):
             raise ValueError("unknown hand-over " + str(action))
         user_id = message.get("user_id", "1001")
+        session = message.get("session", "party_session")
+        if not isinstance(session, str) or not session.isidentifier():
+            raise ValueError("session must be a cookie name")
         with self.state.cond:
             if user_id not in self.state.users:
                 raise ValueError("unknown user " + str(user_id))
             self.state.oauth[str(login_type)] = {
                 "action": action, "user_id": user_id, "hostile": bool(message.get("hostile")),
-                "reason": message.get("reason", "登录已取消")}
+                "reason": message.get("reason", "登录已取消"), "session": session}
             self.state.changed()
         return {}
 

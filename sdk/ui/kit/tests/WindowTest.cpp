@@ -244,6 +244,27 @@ TEST_F(KitWindow, WindowTimersArriveAsWmTimerAndStopWithTheWindow)
     delete window;
 }
 
+// A test installs hand-driven timers while a window's Qt timer runs: the window's end stops
+// that timer too, else its tick reaches the deleted window.
+TEST_F(KitWindow, TimersStartedBeforeAnotherSourceStopWithTheWindowAndWithKillTimer)
+{
+    for (const bool byKillTimer : {false, true}) {
+        SCOPED_TRACE(byKillTimer ? "KillTimer" : "the window's end");
+        auto *window = new SkinWindow("layout/main.xml");
+        ASSERT_TRUE(window->CreateOver(0));
+        ASSERT_TRUE(window->SetTimer(7, 60000));
+        const TimerSource::Key key{static_cast<CWindowWnd *>(window), 7};
+        {
+            kittest::ScopedManualTimers timers;
+            if (byKillTimer)
+                EXPECT_TRUE(window->KillTimer(7));
+            window->SendMessage(WM_CLOSE, 0, 0);
+            delete window;
+        }
+        EXPECT_FALSE(CurrentTimerSource().IsRunning(key));
+    }
+}
+
 TEST_F(KitWindow, MaximiseRequestsBecomeScMaximize)
 {
     SkinWindow window("layout/main.xml");
