@@ -13,8 +13,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +36,14 @@ constexpr char kLinkStyle[] = "style='color:#42A9FF;'";
 constexpr char kHoveredLinkStyle[] = "style='color:#1B91FF;'";
 // The stock style a button was made with.
 constexpr char kButtonStyleProperty[] = "buttonStyle";
+
+// Rich when any line reads as rich text: a link may follow a line break.
+bool isRichText(const QString &text)
+{
+    const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [](const QStringRef &line) { return Qt::mightBeRichText(line.toString()); });
+}
 
 } // namespace
 
@@ -267,7 +277,6 @@ TextDialogBase::TextDialogBase(QWidget *parent, bool fitToMainWindow)
 
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_text->setWordWrap(true);
-    m_text->setTextFormat(Qt::RichText);
     m_text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     // Links go to the link opener, never straight to the desktop.
     m_text->setOpenExternalLinks(false);
@@ -291,6 +300,8 @@ TextDialogBase::~TextDialogBase()
 
 void TextDialogBase::setText(const QString &text)
 {
+    // A plain text keeps its line breaks, which rich text would fold into spaces.
+    m_text->setTextFormat(isRichText(text) ? Qt::RichText : Qt::PlainText);
     m_text->setText(text);
 }
 

@@ -157,8 +157,13 @@ bool writeIndex(const QDir &dir)
     if (!widget->isVisible())
         return ::testing::AssertionFailure() << "the widget is not shown";
     QApplication::processEvents(); // pending layout requests and polish
+    return saveShot(widget, widget->grab().toImage(), name);
+}
+
+::testing::AssertionResult saveShot(QWidget *widget, const QImage &picture, const QString &name)
+{
     QImage image;
-    const ::testing::AssertionResult written = writeShot(widget->grab().toImage(), name, &image);
+    const ::testing::AssertionResult written = writeShot(picture, name, &image);
     if (!written)
         return written;
     const QSize expected = widget->size() * widget->devicePixelRatioF();

@@ -18,6 +18,9 @@ class QWidget;
 // enabled label differs from the opaque colour under it by a contrast below 3:1 (the picture is
 // written all the same).
 ::testing::AssertionResult saveShot(QWidget *widget, const QString &name);
+// The same for a picture of `widget` taken otherwise (its window's grab of its area, which shows
+// what its parents paint under it).
+::testing::AssertionResult saveShot(QWidget *widget, const QImage &picture, const QString &name);
 // The same for a shown QML window (a frameless pop-up of a QML view), grabbed from its scene.
 ::testing::AssertionResult saveShot(QQuickWindow *window, const QString &name);
 // The same for a picture taken otherwise (another program's window on a virtual display).

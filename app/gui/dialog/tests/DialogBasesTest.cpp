@@ -349,6 +349,25 @@ TEST_F(DialogBasesTest, BodyLinksRecolourOnHoverAndOpenOnlyOnTheWeb)
     EXPECT_EQ(log.count("refused to open link zorvagame://x"), 1) << log.text();
 }
 
+TEST_F(DialogBasesTest, APlainTextKeepsItsLineBreaksAndARichOneStaysRich)
+{
+    showMainWindow();
+    TextDialogBase dialog(getMainWindow());
+    QLabel *label = dialog.textLabel();
+    const auto heightOf = [&](const QString &text) {
+        dialog.setText(text);
+        return label->heightForWidth(label->width());
+    };
+    const int oneLine = heightOf("Install failed.");
+    EXPECT_GT(heightOf("Install failed.\nTry again."), oneLine) << "the break shows";
+    EXPECT_EQ(dialog.text(), "Install failed.\nTry again.");
+    EXPECT_EQ(heightOf("Install <b>failed</b>."), oneLine) << "tags do not show as text";
+    EXPECT_GT(heightOf("Install failed.<br>Try again."), oneLine);
+    EXPECT_EQ(heightOf("Install failed.\n<a href='https://help.example'>Help</a>"),
+              heightOf("Install failed. <a href='https://help.example'>Help</a>"))
+        << "a link after a line break keeps the text rich";
+}
+
 TEST_F(DialogBasesTest, DestructorsWriteTheirDebugLines)
 {
     QStringList lines;

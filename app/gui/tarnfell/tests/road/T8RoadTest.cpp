@@ -28,6 +28,7 @@
 #include "MyGamesModel.h"
 #include "ProcessUtil.h"
 #include "RepositoryModel.h"
+#include "SaveShot.h"
 #include "ServiceSettings.h"
 #include "WindowBus.h"
 
@@ -189,7 +190,10 @@ TEST_F(T8RoadTest, ANewPlayerDownloadsThePtrEditionAndStartsIt)
         return strip->percentLabel()->text().endsWith(QLatin1Char('%'))
                && !strip->speedLabel()->text().isEmpty() && strip->pauseButton()->isVisible();
     })) << "the strip shows percent, speed and time left";
-    EXPECT_TRUE(shot(page.get(), QStringLiteral("road-downloading")));
+    // The strip's texts are checked against what lies under them in the window.
+    const QImage downloading
+        = main->grab(QRect(page->mapTo(main, QPoint()), page->size())).toImage();
+    EXPECT_TRUE(saveShot(page.get(), downloading, QStringLiteral("road-downloading")));
     // Pause, and once the pipeline has stopped, continue.
     QSignalSpy toggles(title.get(), &K204Model::sigPauseOrContinueDownload);
     QSignalSpy entered(title.get(), &K204Model::sigStateEnter);
