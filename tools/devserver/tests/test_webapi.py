@@ -551,7 +551,7 @@ class WebApiTest(ServerTestCase):
         # The highlight cyan #1AE8DB needs a background of relative luminance 0.1 or less for
         # 4.5:1; the brightest channel of 88 keeps every colour below that.
         s = self.server
-        for path in ["/static/42/background-42.png", "/static/12/background.mp4"]:
+        for path in ["/static/42/background-42.png", "/static/clips/intro.mp4"]:
             with self.subTest(path):
                 status, _, body = s.call("GET", path)
                 self.assertEqual(status, 200)

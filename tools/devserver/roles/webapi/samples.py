@@ -21,6 +21,9 @@ STATIC_PREFIX = "/static/"
 # Addresses below it are named by the catalogue but never served: pictures that fail to load.
 MISSING_PREFIX = "missing/"
 STATIC_ADDRESS = re.compile(r"/static/([A-Za-z0-9._/-]*[A-Za-z0-9._-])")
+# The pictures and videos the catalogue names as a game page's background.
+BACKGROUND_ADDRESS = re.compile(
+    r'"background_(?:image|video)"\s*:\s*"[^"]*/static/([A-Za-z0-9._/-]*[A-Za-z0-9._-])"')
 
 # Sizes by a word in the image's path; the first that matches wins.
 IMAGE_SIZES = [("badge", (300, 300)), ("avatar", (96, 96)), ("role", (96, 96)),
@@ -159,20 +162,22 @@ class StaticFiles:
 
     def __init__(self, catalogue):
         self._makers = {}
-        for text in catalogue.texts():
+        texts = list(catalogue.texts())
+        backgrounds = {path for text in texts for path in BACKGROUND_ADDRESS.findall(text)}
+        for text in texts:
             for path in STATIC_ADDRESS.findall(text):
-                maker = self._maker(path, catalogue)
+                maker = self._maker(path, catalogue, path in backgrounds)
                 if maker is not None:
                     self._makers[path] = maker
         self._made = {}
         self._lock = threading.Lock()
 
     @staticmethod
-    def _maker(path, catalogue):
+    def _maker(path, catalogue, background):
         if path.startswith(MISSING_PREFIX):
             return None  # named by the catalogue to be missing
         kind = path.rsplit(".", 1)[-1]
-        brightness = BACKGROUND_BRIGHTNESS if "background" in path else 1.0
+        brightness = BACKGROUND_BRIGHTNESS if background else 1.0
         if kind == "png":
             return "image/png", lambda: png(*image_size(path), path, brightness)
         if kind == "mp4":
