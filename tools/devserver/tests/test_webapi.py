@@ -30,6 +30,17 @@ TITLE_FILES = ["w61904_patchmd5_windows_normal.txt", "p731_pc_public_patchmd5_wi
                "ZorvaGame_p731_pc_public_pathrun_pc_game_md5_engine_formal.txt"]
 
 
+def png_data(data):
+    """The joined IDAT chunks of a PNG."""
+    position, joined = 8, b""
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        if kind == b"IDAT":
+            joined += data[position + 8:position + 8 + length]
+        position += 12 + length
+    return joined
+
+
 def check_png(test, data):
     """Checks the signature, every chunk's CRC and that the image data inflates to the size
     IHDR gives (8-bit RGB); returns (width, height)."""
@@ -535,6 +546,23 @@ class WebApiTest(ServerTestCase):
         self.assertIn(b"raw ", moov)
         offset = struct.unpack(">I", moov[moov.index(b"stco") + 12:][:4])[0]
         self.assertEqual(video[offset:offset + 16], atoms[2][1][:16])
+
+    def test_game_backgrounds_are_dark_enough_for_the_pages_light_texts(self):
+        # The highlight cyan #1AE8DB needs a background of relative luminance 0.1 or less for
+        # 4.5:1; the brightest channel of 88 keeps every colour below that.
+        s = self.server
+        for path in ["/static/42/background-42.png", "/static/clips/intro.mp4"]:
+            with self.subTest(path):
+                status, _, body = s.call("GET", path)
+                self.assertEqual(status, 200)
+                if path.endswith(".png"):
+                    check_png(self, body)
+                    pixels = zlib.decompress(png_data(body))
+                else:
+                    pixels = top_level_atoms(body)[2][1]
+                self.assertLessEqual(max(pixels), 88)
+        _, _, main = s.call("GET", "/static/12/main.png")
+        self.assertGreater(max(zlib.decompress(png_data(main))), 88)  # other pictures stay bright
 
     def test_title_files_are_in_their_formats(self):
         s = self.server

@@ -169,6 +169,9 @@ void KivGameWidget::setupSelf()
     buildLeftColumn(mainRow);
     buildRightColumn(mainRow);
     buildBottomTips();
+    // The tips lie over the page's bottom edge: the columns end above them.
+    if (m_bottomTips)
+        mainRow->setContentsMargins(0, 0, 0, kBottomTipsHeight);
 }
 
 void KivGameWidget::buildBottomTips()

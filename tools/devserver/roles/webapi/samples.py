@@ -28,6 +28,9 @@ STATIC_PREFIX = "/static/"
 # Addresses below it are named by the catalogue but never served: pictures that fail to load.
 MISSING_PREFIX = "missing/"
 STATIC_ADDRESS = re.compile(r"/static/([A-Za-z0-9._/-]*[A-Za-z0-9._-])")
+# The pictures and videos the catalogue names as a game page's background.
+BACKGROUND_ADDRESS = re.compile(
+    r'"background_(?:image|video)"\s*:\s*"[^"]*/static/([A-Za-z0-9._/-]*[A-Za-z0-9._-])"')
 
 # Sizes by a word in the image's path; the first that matches wins.
 IMAGE_SIZES = [("badge", (300, 300)), ("avatar", (96, 96)), ("role", (96, 96)),
@@ -35,6 +38,9 @@ IMAGE_SIZES = [("badge", (300, 300)), ("avatar", (96, 96)), ("role", (96, 96)),
                ("banner", (960, 320)), ("main", (960, 540)), ("background", (1280, 720)),
                ("cover", (640, 360))]
 DEFAULT_IMAGE = (320, 180)
+# A game page draws its light texts (quick-access row, news, countdown) straight on its background:
+# the sample backgrounds are dark enough for white and the highlight cyan to read on any part.
+BACKGROUND_BRIGHTNESS = 0.34
 VIDEO = (128, 72, 12, 12)  # width, height, frames, frames per second
 MOVIES_PREFIX = "movies/"
 # The background clip: ffmpeg's test pattern, H.264 in MP4 with its index first.
@@ -55,10 +61,11 @@ def _chunk(kind, data):
             + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
 
 
-def rgb_rows(width, height, seed):
+def rgb_rows(width, height, seed, brightness=1.0):
     """Rows of RGB bytes: a left-to-right blend of two colours in bands of 16 lines, lighter and
-    darker in turn, with a block of a third colour in the middle."""
-    first, second, block = _colours(seed, 3)
+    darker in turn, with a block of a third colour in the middle; every channel scaled by
+    `brightness`."""
+    first, second, block = ([int(c * brightness) for c in colour] for colour in _colours(seed, 3))
     bands = {}
     rows = []
     for y in range(height):
@@ -79,8 +86,8 @@ def rgb_rows(width, height, seed):
     return rows
 
 
-def png(width, height, seed):
-    raw = b"".join(b"\x00" + row for row in rgb_rows(width, height, seed))
+def png(width, height, seed, brightness=1.0):
+    raw = b"".join(b"\x00" + row for row in rgb_rows(width, height, seed, brightness))
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
     return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(raw, 6))
             + _chunk(b"IEND", b""))
@@ -95,10 +102,10 @@ def _full(kind, *parts, version=0, flags=0):
     return _atom(kind, struct.pack(">I", (version << 24) | flags), *parts)
 
 
-def movie(width, height, frames, rate, seed):
+def movie(width, height, frames, rate, seed, brightness=1.0):
     """A QuickTime movie of `frames` uncompressed RGB frames: the image's bands move down one
     band per frame."""
-    base = rgb_rows(width, height, seed)
+    base = rgb_rows(width, height, seed, brightness)
     frame_size = width * height * 3
     pictures = [b"".join(base[(y - 16 * n) % height] for y in range(height))
                 for n in range(frames)]
@@ -199,23 +206,26 @@ class StaticFiles:
     def __init__(self, catalogue, clip=None):
         self._clip = clip
         self._makers = {}
-        for text in catalogue.texts():
+        texts = list(catalogue.texts())
+        backgrounds = {path for text in texts for path in BACKGROUND_ADDRESS.findall(text)}
+        for text in texts:
             for path in STATIC_ADDRESS.findall(text):
-                maker = self._maker(path, catalogue)
+                maker = self._maker(path, catalogue, path in backgrounds)
                 if maker is not None:
                     self._makers[path] = maker
         self._made = {}
         self._lock = threading.Lock()
 
     @staticmethod
-    def _maker(path, catalogue):
+    def _maker(path, catalogue, background):
         if path.startswith(MISSING_PREFIX):
             return None  # named by the catalogue to be missing
         kind = path.rsplit(".", 1)[-1]
+        brightness = BACKGROUND_BRIGHTNESS if background else 1.0
         if kind == "png":
-            return "image/png", lambda: png(*image_size(path), path)
+            return "image/png", lambda: png(*image_size(path), path, brightness)
         if kind == "mp4":
-            return "video/mp4", lambda: movie(*VIDEO, path)
+            return "video/mp4", lambda: movie(*VIDEO, path, brightness)
         if kind == "html":
             return "text/html; charset=utf-8", lambda: page(path)
         if kind == "js":

@@ -4,6 +4,7 @@
 #include "PagesTest.h"
 
 #include "DownloadTipsStack.h"
+#include "KivCountDownWidget.h"
 #include "KivGameWidget.h"
 #include "KivGameWidgetViewModel.h"
 
@@ -111,6 +112,7 @@ protected:
     static QWidget *volumeContainer(KivGameWidget *page) { return page->m_volumeContainer; }
     static QTimer *newsTimer(KivGameWidget *page) { return page->m_newsTimer; }
     static QLabel *bottomTips(KivGameWidget *page) { return page->m_bottomTips; }
+    static KivCountDownWidget *countDown(KivGameWidget *page) { return page->m_countDown; }
     // The state widget of that game on the page.
     static KivGameStateWidget *stateOf(KivGameWidget *page, int gameId)
     {
@@ -236,6 +238,22 @@ TEST_F(NativePageTest, TheBottomTipsLabelKeepsToTheBottomEdgeThroughResizes)
         page->resize(size);
         QApplication::processEvents();
         EXPECT_EQ(label->geometry(), QRect(0, size.height() - 24, size.width(), 24));
+    }
+}
+
+TEST_F(NativePageTest, TheCountdownStaysAboveTheBottomTipsAtTheSmallestWindow)
+{
+    auto page = makePage(42, {{"extend_data", QJsonObject{{"game_page_bottom_tips", "Age 16+"},
+                                                          {"game_page_buttom_tips_bgcolor",
+                                                           "#202020"}}}});
+    countDown(page.get())->show();
+    for (const QSize size : {QSize(1280, 800), QSize(1299, 727), QSize(1200, 700)}) {
+        page->resize(size);
+        QApplication::processEvents();
+        const KivCountDownWidget *clock = countDown(page.get());
+        const QRect shown(clock->mapTo(page.get(), QPoint()), clock->size());
+        EXPECT_LE(shown.bottom(), bottomTips(page.get())->geometry().top() - 1)
+            << size.width() << "x" << size.height();
     }
 }
 
