@@ -129,6 +129,11 @@ void GameStateModel::onMonitorExeUntilShow(int gameId, qint64 startedPid, bool l
                         startedPid, gameId);
             stopMonitorExe(gameId);
             m_startedChildren.erase(gameId);
+            // A game that never answered a ping nor was found by the scan would otherwise stay
+            // loading for good: its own process has ended, so it has closed.
+            const auto ipc = ModelProvider::getModel<IpcModel>();
+            if (ipc && ipc->isGameLoading(gameId))
+                emit ipc->sigGameClosed(gameId);
             return;
         }
         checkedPid = startedPid;

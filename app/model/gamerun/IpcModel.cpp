@@ -193,6 +193,13 @@ bool IpcModel::hasGameResponse(int gameId) const
     return m_gameResponseCount.count(gameId) != 0;
 }
 
+bool IpcModel::isGameLoading(int gameId) const
+{
+    std::lock_guard<std::mutex> lock(m_tablesMutex);
+    const auto status = m_gameStatus.find(gameId);
+    return status != m_gameStatus.end() && status->second == kLoading;
+}
+
 // ---- status ----
 
 void IpcModel::updateGameStatus(int gameId, int state)

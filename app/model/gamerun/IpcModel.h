@@ -84,6 +84,8 @@ public:
     void checkTick();
     // Whether the game answered a ping and has not been closed since.
     bool hasGameResponse(int gameId) const;
+    // Whether the game is watched and neither a ping answer nor a process scan has seen it run.
+    bool isGameLoading(int gameId) const;
     // The K204 edition being watched; 0 when none.
     int runningK204GameId() const { return m_runningK204GameId; }
 

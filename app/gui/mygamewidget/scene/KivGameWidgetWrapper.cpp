@@ -127,6 +127,7 @@ void KivGameWidgetWrapper::switchGame(int gameId, int lastGameId)
     }
     m_currentGameId = gameId;
     m_nativePages->setCurrentWidget(target);
+    m_nativePages->show();
     m_currentPage = target;
     // Hidden as well as lowered: its web view would otherwise still be drawn over the native page.
     m_webPage->lower();
@@ -143,6 +144,9 @@ void KivGameWidgetWrapper::frontWebPage(int gameId, int lastGameId)
 {
     m_webPage->show();
     m_nativePages->stackUnder(m_webPage);
+    // Hidden too: the web page leaves its background to the web view, so a native page under it
+    // would show through wherever the view has not drawn.
+    m_nativePages->hide();
     if (!m_shown)
         return;
     m_webPage->whenShow();

@@ -158,6 +158,39 @@ TEST_F(GameWatchTest, AWindowEndsTheWatchOnlyWhenVisibleAndWiderThan20Pixels)
     ASSERT_TRUE(waitUntil([&] { return minimises == 1; })) << "the main window is minimised once";
 }
 
+TEST_F(GameWatchTest, ADirectStartThatEndsWithoutWindowClosesTheGameOnlyWhileLoading)
+{
+    // 443 never answers nor is found; 444 was seen running, so pings and the scan report its end.
+    struct Row
+    {
+        int gameId;
+        bool seenRunning;
+        bool closedByWatch;
+    };
+    QSignalSpy status(ipc.get(), &IpcModel::sigGameStatus);
+    for (const Row &row : {Row{443, false, true}, Row{444, true, false}}) {
+        SCOPED_TRACE(row.gameId);
+        installGame(row.gameId, placeGame(QStringLiteral("g%1/game.exe").arg(row.gameId), "wait-usr1\n"));
+        const qint64 pid = start(row.gameId);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(ipc->isGameLoading(row.gameId));
+        if (row.seenRunning)
+            ipc->updateGameStatus(row.gameId, 1);
+        status.clear();
+        ::kill(pid_t(pid), SIGUSR1);
+        ASSERT_TRUE(waitUntil([&] {
+            tick(row.gameId, pid);
+            return !gameState->hasWindowWatch(row.gameId);
+        }));
+        QCoreApplication::processEvents();
+        const QVariantList closed{row.gameId, 2};
+        EXPECT_EQ(status.count(), row.closedByWatch ? 1 : 0);
+        if (row.closedByWatch && !status.isEmpty())
+            EXPECT_EQ(status.first(), closed);
+        EXPECT_FALSE(ipc->isGameLoading(row.gameId));
+    }
+}
+
 TEST_F(GameWatchTest, LauncherWatchTicks)
 {
     // Launcher games (a catalogue row for the game's own executable) whose start failed. Their

@@ -168,10 +168,12 @@ TEST_F(StackTest, ASwitchFrontsTheGamesPageAndMovesTheShowCallsWithIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return webPageInFront(); }, kWaitMs));
     EXPECT_TRUE(stack->webPage()->isShown());
     EXPECT_FALSE(harbor->isShown());
+    EXPECT_TRUE(stack->nativePages()->isHidden()) << "nothing of the native page is drawn";
 
     // Back to a native game: its page in front and shown, the web page hidden.
     emit games()->sigSwitchGame(kHarbor);
     EXPECT_FALSE(webPageInFront());
+    EXPECT_FALSE(stack->nativePages()->isHidden());
     EXPECT_EQ(frontNative(), harbor);
     EXPECT_TRUE(harbor->isShown());
     EXPECT_FALSE(stack->webPage()->isShown());
