@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -109,6 +110,12 @@ bool CommonDownloader::launchPatcher()
         SPDLOG_ERROR("[{}]CommonDownloader: no patcher for this game", m_gameId);
         return false;
     }
+    // A downloaded patcher keeps the mode its download engine wrote, which has no execute bit.
+    QFile program(path);
+    if (program.exists() && !program.permissions().testFlag(QFileDevice::ExeOwner)
+        && !program.setPermissions(program.permissions() | QFileDevice::ExeOwner))
+        SPDLOG_WARN("[{}]CommonDownloader: patcher {} not made executable: {}", m_gameId,
+                    logText(path), program.errorString().toStdString());
     // Only this user's processes of exactly this patcher, never others of the same file name.
     Util::killProcessesOfExecutable(path, 0, kPatcherEndWaitMs, true, true);
 
