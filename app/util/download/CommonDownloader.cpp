@@ -2,6 +2,7 @@
 
 #include "ChildStarter.h"
 #include "FileNames.h"
+#include "InstallPaths.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "PatcherTable.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -110,12 +110,10 @@ bool CommonDownloader::launchPatcher()
         SPDLOG_ERROR("[{}]CommonDownloader: no patcher for this game", m_gameId);
         return false;
     }
-    // A downloaded patcher keeps the mode its download engine wrote, which has no execute bit.
-    QFile program(path);
-    if (program.exists() && !program.permissions().testFlag(QFileDevice::ExeOwner)
-        && !program.setPermissions(program.permissions() | QFileDevice::ExeOwner))
+    QString reason;
+    if (QFileInfo::exists(path) && !InstallPaths::addOwnerExecute(path, &reason))
         SPDLOG_WARN("[{}]CommonDownloader: patcher {} not made executable: {}", m_gameId,
-                    logText(path), program.errorString().toStdString());
+                    logText(path), reason.toStdString());
     // Only this user's processes of exactly this patcher, never others of the same file name.
     Util::killProcessesOfExecutable(path, 0, kPatcherEndWaitMs, true, true);
 
