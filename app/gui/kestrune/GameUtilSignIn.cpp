@@ -17,8 +17,9 @@ void GameUtil::onCheckCrossDeviceLoginAck(int gameId)
     if (!isCrossDeviceCheckGame(gameId)
         && ModelProvider::getModel<FriendListModel>()->needCrossDeviceLoginCheck(gameId)) {
         const std::weak_ptr<GameUtil> self = weakSelf();
-        KivMultiLoginWarningDialog warning(1);
-        const bool accepted = warning.exec() == QDialog::Accepted;
+        // The dialog deletes itself when it closes.
+        auto *warning = new KivMultiLoginWarningDialog(1);
+        const bool accepted = warning->exec() == QDialog::Accepted;
         if (self.expired())
             return;
         if (!accepted) {

@@ -2,6 +2,7 @@
 
 #include "ChildStarter.h"
 #include "FileNames.h"
+#include "InstallPaths.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "PatcherTable.h"
@@ -109,6 +110,10 @@ bool CommonDownloader::launchPatcher()
         SPDLOG_ERROR("[{}]CommonDownloader: no patcher for this game", m_gameId);
         return false;
     }
+    QString reason;
+    if (QFileInfo::exists(path) && !InstallPaths::addOwnerExecute(path, &reason))
+        SPDLOG_WARN("[{}]CommonDownloader: patcher {} not made executable: {}", m_gameId,
+                    logText(path), reason.toStdString());
     // Only this user's processes of exactly this patcher, never others of the same file name.
     Util::killProcessesOfExecutable(path, 0, kPatcherEndWaitMs, true, true);
 

@@ -17,6 +17,7 @@
 #include "KivSvgWidget.h"
 #include "KivToast.h"
 #include "KivUpgradeError.h"
+#include "LinkRecorder.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "MiscModel.h"
@@ -44,6 +45,7 @@
 #include <QUrl>
 #include <QWidgetAction>
 
+#include <deque>
 #include <functional>
 
 #include <csignal>
@@ -232,6 +234,42 @@ TEST_F(GameUtilTest, ASignedOutPlayerIsAskedToSignInUnlessTheAccountSdkSignedIn)
     emit tip->accepted();
     ASSERT_EQ(details.count(), 1);
     EXPECT_EQ(details.front(), (QVariantList{37}));
+}
+
+TEST_F(GameUtilTest, TheCrossDeviceWarningGuardsTheAcknowledgement)
+{
+    const std::string here = AppEnvironment::instance().deviceId();
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> devices;
+        std::deque<ModalAnswers::Answer> answers;
+        bool acknowledged;
+    } rows[] = {
+        {"played elsewhere, entered", {"elsewhere"}, {ModalAnswers::press("enter_game")}, true},
+        {"played elsewhere, declined", {"elsewhere"}, {ModalAnswers::press("change_password")},
+         false},
+        {"played elsewhere, closed", {"elsewhere"}, {ModalAnswers::closeButton()}, false},
+        {"played here", {"elsewhere", here}, {}, true},
+        {"no device ids", {}, {}, true},
+    };
+    QSignalSpy acks(&title(), &T559Model::sigCheckCrossDeviceLoingAck);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        PlayingApp app;
+        app.app_id = 37;
+        app.device_ids = row.devices;
+        games->setOwnPlayingApps({app});
+        acks.clear();
+        LogCapture log;
+        // Declining opens the password-retrieval page: recorded, never shown.
+        LinkRecorder pages;
+        ModalAnswers answers(row.answers);
+        emit games->sigCheckCrossDeviceLoginAck(37);
+        EXPECT_EQ(answers.left(), 0u);
+        EXPECT_EQ(acks.count(), row.acknowledged ? 1 : 0);
+        EXPECT_EQ(log.count("we do not accept cross device login"), row.acknowledged ? 0 : 1);
+    }
 }
 
 TEST_F(GameUtilTest, WithoutAvxThePlayerIsAskedWhetherToGoOn)

@@ -22,6 +22,7 @@
 #include "Sandbox.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -390,6 +391,16 @@ TEST_F(PatcherTest, ResumeReportReappliesTheStoredSpeedLimitOnGame37)
     EXPECT_EQ(recorded(record(37), QStringLiteral("message")),
               QStringList{QStringLiteral(
                   R"(wparam=0 text={"header":"message_to_game","speedLimit":300,"type":4})")});
+}
+
+TEST_F(PatcherTest, ADownloadedPatcherWithoutItsExecuteBitStillStarts)
+{
+    prepare(37, {kStartReport.arg(37)});
+    // A download engine writes files without their mode.
+    QFile patcher(patcherOf(37));
+    ASSERT_TRUE(patcher.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(startAndAwaitReport());
+    EXPECT_TRUE(patcher.permissions().testFlag(QFileDevice::ExeOwner));
 }
 
 TEST_F(PatcherTest, GuardReportsAPatcherKilledFromOutsideAt33)
