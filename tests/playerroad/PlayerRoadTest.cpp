@@ -177,9 +177,11 @@ void PlayerRoad::setUpRoad()
     r.display = std::make_unique<VirtualDisplay>(QSize(1920, 1080));
     ASSERT_TRUE(r.display->ready()) << "no Xvfb";
     r.screen = std::make_unique<RoadScreen>(QString::fromStdString(r.display->name()));
-    // The desktop's tray, in the screen's bottom-right corner as a panel has it.
+    // The desktop's tray, in the screen's top-right corner as a top panel has it. This tray
+    // reserves no strip of the screen, so in the bottom corner the client's desktop pop-ups
+    // (placed in the bottom-right of the free area) would cover its icon.
     r.tray = std::make_unique<TrayHost>(QString::fromStdString(r.display->name()),
-                                        QPoint(1920 - 8 * 24, 1080 - 24));
+                                        QPoint(1920 - 8 * 24, 0));
     ASSERT_TRUE(r.tray->ready()) << "no tray on the display";
     ASSERT_TRUE(r.client.start(r.prefix + QStringLiteral("/bin/ZorvaGamesInstaller"),
                                r.screen->environment(), QStringLiteral(ZG_ROAD_LOG)));
@@ -873,10 +875,10 @@ TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)
     // the icon has its window on the tray reaches the tray, not the icon).
     const auto iconShows = [&](const QImage &shot) { return countPixels(shot, icon, isLight) > 10; };
     ASSERT_TRUE(iconShows(waitForPicture(iconShows))) << "the tray icon is not drawn";
-    // The context menu opens on the icon, under the pointer; its last entry quits.
+    // The context menu opens under the pointer, below the icon; its last entry quits.
     const QImage before = r.screen->shot();
-    const QRect menuArea(QPoint(icon.left() - 400, icon.top() - 300),
-                         QPoint(before.width() - 1, icon.top() - 1));
+    const QRect menuArea(QPoint(icon.left() - 400, icon.bottom() + 1),
+                         QPoint(before.width() - 1, icon.bottom() + 300));
     const auto menuShows = [&](const QImage &shot) {
         return countPixels(shot, menuArea, isLight) > countPixels(before, menuArea, isLight) + 50;
     };

@@ -223,6 +223,18 @@ TEST_F(UpdaterEndToEndTest, AFailingInstallerEndsTheUpdaterWithFive)
     EXPECT_TRUE(run.log.contains(QStringLiteral("[upgrade] installer exited, code=7")));
 }
 
+TEST_F(UpdaterEndToEndTest, ASignedPackageThatIsNoProgramEndsTheUpdaterWithFour)
+{
+    // Signed and whole, but neither a program nor a script: the start itself fails.
+    package = QByteArrayLiteral("just data, no program\n");
+    const Run run = runUpdater(publish(), kPackage);
+    EXPECT_EQ(run.exitCode, 4) << run.log.toStdString();
+    EXPECT_FALSE(installerRan());
+    EXPECT_TRUE(run.log.contains(QStringLiteral("[upgrade] ShellExecuteExW failed")))
+        << run.log.toStdString();
+    EXPECT_FALSE(run.log.contains(QStringLiteral("[upgrade] installer started")));
+}
+
 TEST_F(UpdaterEndToEndTest, AlteredBytesAreDownloadedAgain)
 {
     const QString url = publish();
