@@ -500,16 +500,21 @@ void PlayerRoad::pressInstall(const QString &picture)
 void PlayerRoad::untickStartAfterDownload()
 {
     Road &r = road();
-    // The ticked box left of the state button: the game would start once installed.
-    const QRect row(stateArea(r.mainArea).topLeft(), QSize(400, 60));
+    // The ticked box above the state button: the game would start once installed. The button
+    // below it can be red too, so the box is the topmost red square of the option row.
+    const QRect row(stateArea(r.mainArea).topLeft() - QPoint(0, 40), QSize(400, 100));
+    constexpr int kBoxSide = 24;
     QRect box;
     const QImage ticked = waitForPicture([&](const QImage &shot) {
         box = QRect();
-        for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            if (!box.isNull() && y > box.top() + kBoxSide)
+                break;
             for (int x = row.left(); x <= row.right(); ++x)
                 if (isRed(shot.pixel(x, y)))
                     box |= QRect(x, y, 1, 1);
-        return box.width() >= 10 && box.height() >= 10;
+        }
+        return box.width() >= 10 && box.height() >= 10 && box.width() <= kBoxSide;
     });
     ASSERT_TRUE(box.width() >= 10 && box.height() >= 10) << "no start-after-download box";
     ASSERT_TRUE(r.screen->click(box.center()));
