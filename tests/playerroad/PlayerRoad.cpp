@@ -4,6 +4,8 @@
 #include "SettingsStore.h"
 
 #include <QDeadlineTimer>
+
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -44,14 +46,15 @@ void RoadClient::readOutput()
     }
 }
 
-bool RoadClient::waitUntil(const std::function<bool()> &done, int boundMs)
+bool RoadClient::waitUntil(const std::function<bool()> &done, int boundMs, int recheckMs)
 {
     const QDeadlineTimer deadline(boundMs);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        if (m_process.bytesAvailable() == 0
-            && !m_process.waitForReadyRead(int(deadline.remainingTime()))) {
+        const int remaining = int(deadline.remainingTime());
+        const int slice = recheckMs > 0 ? std::min(recheckMs, remaining) : remaining;
+        if (m_process.bytesAvailable() == 0 && !m_process.waitForReadyRead(slice)) {
             if (m_process.state() == QProcess::NotRunning) {
                 readOutput();
                 return done();

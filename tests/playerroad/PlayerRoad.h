@@ -30,9 +30,11 @@ public:
     qint64 pid() const { return m_process.processId(); }
     bool running() const { return m_process.state() == QProcess::Running; }
 
-    // Reads what the client writes until `done` holds, checked after each read; false when the
-    // client ends first or nothing makes it hold within `boundMs` (a bound against a hang).
-    bool waitUntil(const std::function<bool()> &done, int boundMs = 60000);
+    // Reads what the client writes until `done` holds, checked after each read and, with
+    // `recheckMs` > 0, also after that long without output (for what changes on screen after the
+    // client's last line); false when the client ends first or nothing makes it hold within
+    // `boundMs` (a bound against a hang).
+    bool waitUntil(const std::function<bool()> &done, int boundMs = 60000, int recheckMs = -1);
     // Until the output holds `text` `times` times.
     bool waitForText(const QString &text, int times = 1, int boundMs = 60000);
     int count(const QString &text) const { return m_output.count(text.toUtf8()); }

@@ -94,10 +94,14 @@ protected:
     static QImage waitForPicture(const std::function<bool(const QImage &)> &seen)
     {
         QImage shot;
-        road().client.waitUntil([&] {
-            shot = road().screen->shot();
-            return !shot.isNull() && seen(shot);
-        });
+        // The screen can change after the client's last line: it is looked at again when the
+        // client stays quiet.
+        road().client.waitUntil(
+            [&] {
+                shot = road().screen->shot();
+                return !shot.isNull() && seen(shot);
+            },
+            60000, 250);
         return shot;
     }
 
