@@ -287,12 +287,16 @@ TEST_F(QueueDownloaderTest, CancellingClosesQueuedWritersWithoutFetchingThem)
     const std::string queued = generated_[1].indexUrlV2;
     fault(held, {{"stall_after", 0}, {"times", -1}});
     queueSettings().SingleReadTimeoutMin = 1000;
-    makePool(30);
+    // A process has at least four fetch threads (four a processor): with four workers every held
+    // object gets its thread, and the queued ones fill the channel behind them. More workers than
+    // threads would leave held objects in the channel and block the adding below on a full one.
+    constexpr int kWorkers = 4;
+    makePool(kWorkers);
     std::vector<std::shared_ptr<CollectingWriter>> writers;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 2 * kWorkers; ++i) {
         writers.push_back(std::make_shared<CollectingWriter>());
-        pool->AddDownloadQueue(ctx, i < 30 ? held : queued, "o" + std::to_string(i), "/g/o", 0, key,
-                               0, writers.back());
+        pool->AddDownloadQueue(ctx, i < kWorkers ? held : queued, "o" + std::to_string(i), "/g/o",
+                               0, key, 0, writers.back());
     }
     cancel();
     pool->Close();
@@ -300,7 +304,7 @@ TEST_F(QueueDownloaderTest, CancellingClosesQueuedWritersWithoutFetchingThem)
     for (const auto &writer : writers)
         EXPECT_EQ(writer->closes, 1);
     EXPECT_EQ(requests(queued), 0);
-    EXPECT_GE(log.count("download get task canceled"), 30u);
+    EXPECT_GE(log.count("download get task canceled"), std::size_t(kWorkers));
 }
 
 TEST_F(QueueDownloaderTest, RecycledWorkersGoToTheGroupUntilItIsFull)
