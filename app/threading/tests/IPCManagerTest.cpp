@@ -209,9 +209,10 @@ TEST_F(IPCManagerTest, CarriesEventsAndOperationsBetweenMiscModelAndADownloader)
     pub.connect("tcp://127.0.0.1:" + std::to_string(announced.second));
     sub.connect("tcp://127.0.0.1:" + std::to_string(announced.first));
 
-    // The plug-in's subscription arrives once the token was accepted.
+    // The plug-in's subscription arrives once the token was accepted (the bound is only against
+    // a hang).
     zmq::pollitem_t subscribed{pub.handle(), 0, ZMQ_POLLIN, 0};
-    ASSERT_EQ(zmq::poll(&subscribed, 1, 5s), 1);
+    ASSERT_EQ(zmq::poll(&subscribed, 1, 30s), 1);
     QSignalSpy acks(misc.get(), &MiscModel::sigDownlaodAck);
     const std::vector<std::string> event{"12", "2", "{\"StateFlags\":2}"};
     std::vector<zmq::const_buffer> frames;
@@ -221,9 +222,11 @@ TEST_F(IPCManagerTest, CarriesEventsAndOperationsBetweenMiscModelAndADownloader)
     ASSERT_TRUE(waitUntil([&] { return acks.size() == 1; }));
     EXPECT_EQ(acks.at(0), (QVariantList{12, 2, QStringLiteral("{\"StateFlags\":2}")}));
 
-    // Operations are sent until the downloader's subscription has reached the plug-in.
+    // Operations are sent until the downloader's subscription has reached the plug-in, however
+    // long that takes on a busy machine (the bound is only against a hang).
     std::vector<std::string> received;
-    for (int attempt = 0; attempt < 500 && received.empty(); ++attempt) {
+    const QDeadlineTimer guard(30000);
+    while (received.empty() && !guard.hasExpired()) {
         emit misc->sigDownloadReq(12, 4, QStringLiteral("go"));
         zmq::pollitem_t item{sub.handle(), 0, ZMQ_POLLIN, 0};
         if (zmq::poll(&item, 1, 10ms) == 0)

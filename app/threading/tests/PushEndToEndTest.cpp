@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -80,11 +81,13 @@ TEST_F(PushEndToEndTest, SignInConnectsThePushAndSignOutFetchesANewToken)
     });
     const QJsonObject friendStatus{{"type", 10006}, {"user_id", "f7"}, {"is_online", true},
                                    {"client_device_count", 1}};
+    // The client drops a message id it has seen in this process: a new one for each run.
+    const QString messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     server.command({{"cmd", "pushgateway.push"},
                     {"user_id", QJsonValue::fromVariant(signedInUsers().first())},
                     {"envelope", QJsonObject{{"code", 200},
                                              {"event_type", 3},
-                                             {"message_id", "e2e-1"},
+                                             {"message_id", messageId},
                                              {"data", friendStatus}}}});
     ASSERT_TRUE(waitUntil([&] { return receivedOn != nullptr; }));
     EXPECT_EQ(receivedOn, QThread::currentThread());

@@ -202,11 +202,15 @@ TEST_F(SilentUpgradeTest, TheRealPostUpdateProgramRemovesTheGamesAfterTheHandOve
     ASSERT_TRUE(QFile::copy(ServiceSettings::dataFilePath(),
                             config + QStringLiteral("/ZorvaGames/environments.json")));
     const EnvironmentOverride store("XDG_CONFIG_HOME", config);
+    // The program's log is the user's, kept across the cases of one process: an earlier run's
+    // lines must not answer for this one.
+    const QString log = qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"))
+                        + QStringLiteral("/ZorvaGames/ZorvaGamesInstaller/logs/ZorvaGamesPostUpdateLog.txt");
+    QFile::remove(log);
+    ASSERT_FALSE(QFileInfo::exists(log));
     QSignalSpy restart(misc.get(), &MiscModel::sigRestart);
     emit misc->sigUpgradeAck();
     ASSERT_TRUE(waitUntil([&] { return !restart.isEmpty(); }));
-    const QString log = qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"))
-                        + QStringLiteral("/ZorvaGames/ZorvaGamesInstaller/logs/ZorvaGamesPostUpdateLog.txt");
     const auto logText = [&] {
         QFile file(log);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
