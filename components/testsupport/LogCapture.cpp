@@ -19,7 +19,7 @@ protected:
     {
         std::lock_guard<std::mutex> lock(m_linesMutex);
         m_lines.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size()),
-                           msg.source.funcname ? msg.source.funcname : ""});
+                           msg.source.funcname ? msg.source.funcname : "", msg.thread_id});
     }
     void flush_() override {}
 

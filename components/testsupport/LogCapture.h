@@ -8,6 +8,7 @@
 
 #include <spdlog/logger.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ public:
     {
         spdlog::level::level_enum level;
         std::string text;
-        std::string function; // the source location's function name
+        std::string function;   // the source location's function name
+        std::size_t thread = 0; // the writer's id, as spdlog::details::os::thread_id gives it
         bool operator==(const Line &other) const
         {
             return level == other.level && text == other.text && function == other.function;

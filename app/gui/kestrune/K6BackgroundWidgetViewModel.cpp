@@ -12,7 +12,6 @@
 #include "MyGamesModel.h"
 #include "PictureFetch.h"
 #include "RepositoryModel.h"
-#include "Runner.h"
 
 #include <QFileInfo>
 
@@ -173,12 +172,8 @@ void K6BackgroundWidgetViewModel::checkBgVideoExist(const std::string &url)
         startBgVideo(found);
         return;
     }
-    if (m_videoDownloading.exchange(true))
-        return;
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this,
-            &K6BackgroundWidgetViewModel::onBgVideoDownloaded);
-    downloader->download(url, true);
+    if (!m_videoDownloading.exchange(true))
+        fetchVideo(url, this, &K6BackgroundWidgetViewModel::onBgVideoDownloaded);
 }
 
 void K6BackgroundWidgetViewModel::onBgVideoDownloaded(bool success, const std::string &url,
@@ -190,18 +185,11 @@ void K6BackgroundWidgetViewModel::onBgVideoDownloaded(bool success, const std::s
         return;
     }
     const QString path = background::videoCachePath(m_gameId, url);
-    const std::weak_ptr<K6BackgroundWidgetViewModel> weak = weak_from_this();
-    // A whole file or none: a cut-off copy under the cached name would be played for good.
-    Runner::runInThreadPool([weak, path, out_content] {
-        if (!Util::Net::writeWhole(path, out_content)) {
-            SPDLOG_ERROR("file open fail {}", path.toStdString());
-            return;
-        }
-        Runner::runInMainThread([weak, path] {
-            if (const auto self = weak.lock())
-                self->startBgVideo(path);
-        });
-    });
+    background::storeVideo(path, out_content, fmt::format("file open fail {}", path.toStdString()),
+                           [weak = weak_from_this(), path] {
+                               if (const auto self = weak.lock())
+                                   self->startBgVideo(path);
+                           });
 }
 
 void K6BackgroundWidgetViewModel::startBgVideo(const QString &path)

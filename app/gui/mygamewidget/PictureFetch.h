@@ -1,5 +1,5 @@
-// How the game page's widgets fetch their pictures: one downloader per picture, whose answer
-// reaches the receiver on the GUI thread while the receiver lives.
+// How the game page's widgets fetch their pictures and background videos: one downloader per
+// file, whose answer reaches the receiver on the GUI thread while the receiver lives.
 #pragma once
 
 #include "Downloader.h"
@@ -16,6 +16,15 @@ void fetchPicture(const std::string &address, Receiver *receiver, Slot slot)
     auto *downloader = new Util::Net::Downloader();
     QObject::connect(downloader, &Util::Net::Downloader::finishSig, receiver, slot);
     downloader->download(address, false);
+}
+
+// The same for a background video, in the downloader's download mode.
+template <typename Receiver, typename Slot>
+void fetchVideo(const std::string &address, Receiver *receiver, Slot slot)
+{
+    auto *downloader = new Util::Net::Downloader();
+    QObject::connect(downloader, &Util::Net::Downloader::finishSig, receiver, slot);
+    downloader->download(address, true);
 }
 
 // False when the bytes are no picture.

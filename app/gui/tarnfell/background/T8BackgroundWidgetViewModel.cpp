@@ -1,7 +1,7 @@
 #include "T8BackgroundWidgetViewModel.h"
 
 #include "BackgroundCache.h"
-#include "GameIdParams.h"
+#include "PictureFetch.h"
 
 #include "GlobalSignalModel.h"
 #include "IpcModel.h"
@@ -13,9 +13,8 @@
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 
-#include "Downloader.h"
 #include "FfmpegWorkImpl.h"
-#include "Runner.h"
+#include "FfmpegWorkWrap.h"
 
 #include <QFileInfo>
 
@@ -43,14 +42,9 @@ T8BackgroundWidgetViewModel::T8BackgroundWidgetViewModel(int edition, Delegate *
     , m_edition(edition)
 {}
 
-T8BackgroundWidgetViewModel::~T8BackgroundWidgetViewModel()
-{
-    releaseFfmpegWork();
-}
-
 void T8BackgroundWidgetViewModel::onAttached(const ViewParams &params)
 {
-    setGameIdFromParams(params, m_gameId);
+    readGameIdParam(params);
     if (MainWindow *window = getMainWindow())
         onWindowState(int(window->windowState()));
 
@@ -82,12 +76,6 @@ void T8BackgroundWidgetViewModel::onAttached(const ViewParams &params)
             this, &T8BackgroundWidgetViewModel::onWindowState);
 }
 
-void T8BackgroundWidgetViewModel::onDestroy()
-{
-    SPDLOG_INFO("[me] on destroy, game id: {}", m_gameId);
-    releaseFfmpegWork();
-}
-
 // ---- the media ----
 
 void T8BackgroundWidgetViewModel::onUpdate(int gameId)
@@ -116,40 +104,17 @@ void T8BackgroundWidgetViewModel::prepareBgVideo(const std::string &url)
         startBgVideo(QFileInfo(cached).absoluteFilePath());
         return;
     }
-    if (m_videoDownloading.exchange(true))
-        return;
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this,
-            &T8BackgroundWidgetViewModel::onBgVideoDownloaded);
-    downloader->download(url, true);
+    downloadBgVideo(url);
 }
 
-void T8BackgroundWidgetViewModel::onBgVideoDownloaded(bool success, const std::string &url,
-                                                      const std::string &out_content)
+void T8BackgroundWidgetViewModel::videoDownloadFailed(const std::string &url)
 {
-    m_videoDownloading.exchange(false);
-    if (!success) {
-        SPDLOG_ERROR("download fail {}", url);
-        return;
-    }
-    const QString path = background::videoCachePath(m_gameId, url);
-    Runner::runInThreadPool([weak = weak_from_this(), path, out_content] {
-        // The whole file or none: a cut-off copy would be played as cached for good.
-        if (!Util::Net::writeWhole(path, out_content)) {
-            SPDLOG_ERROR("file open fail {}", path.toStdString());
-            return;
-        }
-        Runner::runInMainThread([weak, path] {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            self->onSwitchToOtherPage();
-            if (self->m_delegate->isShown() && !self->m_gameRunning) {
-                self->createFfmpegWork();
-                self->startBgVideo(path);
-            }
-        });
-    });
+    SPDLOG_ERROR("download fail {}", url);
+}
+
+std::string T8BackgroundWidgetViewModel::videoWriteFailText(const QString &path) const
+{
+    return fmt::format("file open fail {}", path.toStdString());
 }
 
 void T8BackgroundWidgetViewModel::loadBgImage(const std::string &url)
@@ -162,10 +127,7 @@ void T8BackgroundWidgetViewModel::loadBgImage(const std::string &url)
     }
     if (url.empty())
         return;
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this,
-            &T8BackgroundWidgetViewModel::onBgImageDownloaded);
-    downloader->download(url, false);
+    fetchPicture(url, this, &T8BackgroundWidgetViewModel::onBgImageDownloaded);
 }
 
 void T8BackgroundWidgetViewModel::onBgImageDownloaded(bool success, const std::string &url,
@@ -182,24 +144,7 @@ void T8BackgroundWidgetViewModel::onBgImageDownloaded(bool success, const std::s
     writeToCache(url, content);
 }
 
-void T8BackgroundWidgetViewModel::writeToCache(const std::string &url, const std::string &content)
-{
-    Util::Net::DownloadCache::instance()->downloadToFile(url, content);
-}
-
 // ---- the player ----
-
-void T8BackgroundWidgetViewModel::createFfmpegWork()
-{
-    SPDLOG_INFO("[me] create ffmpeg, game id: {}", m_gameId);
-    m_player.create(this, &T8BackgroundWidgetViewModel::onNextVideoFrame,
-                    &T8BackgroundWidgetViewModel::onBgVideoPlayStatusChanged);
-}
-
-void T8BackgroundWidgetViewModel::releaseFfmpegWork()
-{
-    m_player.release(this);
-}
 
 void T8BackgroundWidgetViewModel::startBgVideo(const QString &path)
 {
@@ -212,23 +157,9 @@ void T8BackgroundWidgetViewModel::startBgVideo(const QString &path)
     checkBgVideoNeedPlay();
 }
 
-void T8BackgroundWidgetViewModel::checkBgVideoNeedPlay()
-{
-    SPDLOG_INFO("[me] checkBgVideoNeedPlay, game id: {}", m_gameId);
-    const MainWindow *window = getMainWindow();
-    const bool play = window && window->isGameScene() && !m_gameRunning && m_delegate->isShown();
-    m_player.setPlaying(play, m_gameId);
-}
-
 void T8BackgroundWidgetViewModel::onBgVideoPlayStatusChanged()
 {
     m_delegate->notifyVideoPlayed(m_player.isPlaying());
-}
-
-void T8BackgroundWidgetViewModel::onAudioPause(int gameId, bool pause)
-{
-    if (gameId == m_gameId)
-        m_player.setAudioMuted(pause);
 }
 
 void T8BackgroundWidgetViewModel::onAudioUpdateVolume(int gameId, float level)
@@ -237,38 +168,26 @@ void T8BackgroundWidgetViewModel::onAudioUpdateVolume(int gameId, float level)
         m_player.wrap()->engine()->setVolume(level);
 }
 
-// ---- frames ----
-
-void T8BackgroundWidgetViewModel::onNextVideoFrame(const QImage &image)
+void T8BackgroundWidgetViewModel::playStatusChanged()
 {
-    // Until this player opened its own video the shared engine may still play another's.
-    if (!m_player.showsItsMedia())
-        return;
-    if (m_gameRunning || !m_delegate->isShown()) {
-        checkBgVideoNeedPlay();
-        return;
-    }
-    if (image.isNull())
-        return;
-    if (m_keptFrame.isNull())
-        m_keptFrame = image.copy();
-    m_delegate->setImage(image);
+    onBgVideoPlayStatusChanged();
 }
 
-void T8BackgroundWidgetViewModel::pushFrame(QImage image)
+// ---- the view ----
+
+bool T8BackgroundWidgetViewModel::viewShown()
 {
-    if (FfmpegWorkImpl::isAlive())
-        return; // no frame buffer yet: the picture is stale
-    // Everything but the copy happens on the GUI thread, which owns the player and the view.
-    Runner::runInMainThread([weak = weak_from_this(), copy = image.copy()] {
-        const auto self = weak.lock();
-        if (!self || !self->m_player.showsItsMedia())
-            return;
-        if (self->m_gameRunning || !self->m_delegate->isShown())
-            self->checkBgVideoNeedPlay();
-        else if (!copy.isNull())
-            self->m_delegate->showStill(copy);
-    });
+    return m_delegate->isShown();
+}
+
+void T8BackgroundWidgetViewModel::showVideoFrame(QImage frame)
+{
+    m_delegate->setImage(std::move(frame));
+}
+
+void T8BackgroundWidgetViewModel::showStillFrame(QImage still)
+{
+    m_delegate->showStill(std::move(still));
 }
 
 // ---- page, game and window events ----
@@ -290,30 +209,6 @@ void T8BackgroundWidgetViewModel::onSwitchToGamePage(int gameId)
         return;
     createFfmpegWork();
     refreshBgVideo();
-}
-
-void T8BackgroundWidgetViewModel::onSwitchToOtherPage()
-{
-    SPDLOG_INFO("[me] on switch to other page, my game id: {}", m_gameId);
-    m_player.stop();
-    onReleaseFfmpegAndUpdateImage();
-}
-
-void T8BackgroundWidgetViewModel::onReleaseFfmpegAndUpdateImage()
-{
-    SPDLOG_INFO("[me] onReleaseFfmpegAndUpdateImage, game id: {}", m_gameId);
-    releaseFfmpegWork();
-    if (!m_keptFrame.isNull())
-        m_delegate->showStill(m_keptFrame);
-}
-
-void T8BackgroundWidgetViewModel::onSwitchToStore()
-{
-    SPDLOG_INFO("[me] onSwitchToStore, from game id: {}", m_gameId);
-    m_player.stop();
-    releaseFfmpegWork();
-    if (!m_keptFrame.isNull())
-        m_delegate->showStill(m_keptFrame);
 }
 
 void T8BackgroundWidgetViewModel::onGameStatus(int, int status)

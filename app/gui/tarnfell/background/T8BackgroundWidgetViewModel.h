@@ -5,21 +5,16 @@
 // edition's volume settings.
 #pragma once
 
-#include "BackgroundPlayer.h"
-#include "OpenGLContex.h"
+#include "PageBackgroundViewModel.h"
 #include "ViewParams.h"
 
 #include <QImage>
 #include <QObject>
 #include <QString>
 
-#include <atomic>
-#include <memory>
 #include <string>
 
-class T8BackgroundWidgetViewModel : public QObject,
-                                    public OpenGLContex,
-                                    public std::enable_shared_from_this<T8BackgroundWidgetViewModel>
+class T8BackgroundWidgetViewModel : public PageBackgroundViewModel
 {
     Q_OBJECT
 
@@ -39,53 +34,34 @@ public:
     };
 
     T8BackgroundWidgetViewModel(int edition, Delegate *delegate);
-    ~T8BackgroundWidgetViewModel() override;
 
     // Reads the game id, follows the main window's state and connects to the models.
     void onAttached(const ViewParams &params);
-    // Resumes the player while the page can be seen, pauses it otherwise.
-    void checkBgVideoNeedPlay();
-    // A new player in place of the current one.
-    void createFfmpegWork();
-    void startBgVideo(const QString &path);
+    void startBgVideo(const QString &path) override;
     void refreshBgVideo();
-    // The widget goes: the player is released.
-    void onDestroy();
-
-    int gameId() const { return m_gameId; }
-    FfmpegWorkWrap *player() const { return m_player.wrap(); }
-    const QImage &keptFrame() const { return m_keptFrame; }
-
-    // The engine's frame sink, on its decoding thread.
-    void pushFrame(QImage image) override;
 
 public slots:
     void onUpdate(int gameId);
     void onSwitchGame(int gameId);
     void onSwitchToGamePage(int gameId);
-    void onSwitchToOtherPage();
-    void onReleaseFfmpegAndUpdateImage();
-    void onSwitchToStore();
-    void onAudioPause(int gameId, bool pause);
     void onAudioUpdateVolume(int gameId, float level);
     void onWindowState(int status);
     void onGameStatus(int gameId, int status);
     void onBgImageDownloaded(bool success, const std::string &url, const std::string &content);
-    void onBgVideoDownloaded(bool success, const std::string &url, const std::string &out_content);
-    void onNextVideoFrame(const QImage &image);
     void onBgVideoPlayStatusChanged();
-    void writeToCache(const std::string &url, const std::string &content);
+
+protected:
+    bool viewShown() override;
+    void showVideoFrame(QImage frame) override;
+    void showStillFrame(QImage still) override;
+    void playStatusChanged() override;
+    void videoDownloadFailed(const std::string &url) override;
+    std::string videoWriteFailText(const QString &path) const override;
 
 private:
     void prepareBgVideo(const std::string &url);
     void loadBgImage(const std::string &url);
-    void releaseFfmpegWork();
 
     Delegate *m_delegate;
     const int m_edition;
-    int m_gameId = 0;
-    BackgroundPlayer m_player;
-    QImage m_keptFrame;
-    std::atomic<bool> m_videoDownloading{false};
-    bool m_gameRunning = false;
 };

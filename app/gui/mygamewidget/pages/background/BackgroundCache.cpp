@@ -1,9 +1,13 @@
 #include "BackgroundCache.h"
 
+#include "Downloader.h"
 #include "File.h"
+#include "Runner.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <spdlog/spdlog.h>
 
 namespace background {
 namespace {
@@ -40,6 +44,20 @@ QString findCachedVideo(int gameId, const std::string &url)
         QFile::remove(folder.filePath(name)); // an older video of this game
     }
     return {};
+}
+
+void storeVideo(const QString &path, std::string content, std::string failText,
+                std::function<void()> written)
+{
+    Runner::runInThreadPool([path, content = std::move(content), failText = std::move(failText),
+                             written = std::move(written)] {
+        // The whole file or none: a cut-off copy would be played as cached for good.
+        if (!Util::Net::writeWhole(path, content)) {
+            SPDLOG_ERROR("{}", failText);
+            return;
+        }
+        Runner::runInMainThread(written);
+    });
 }
 
 } // namespace background

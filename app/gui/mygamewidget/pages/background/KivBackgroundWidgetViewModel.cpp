@@ -1,7 +1,6 @@
 #include "KivBackgroundWidgetViewModel.h"
 
 #include "BackgroundCache.h"
-#include "GameIdParams.h"
 #include "PageTimings.h"
 #include "PictureFetch.h"
 
@@ -14,17 +13,12 @@
 #include "RepositoryModel.h"
 
 #include "Downloader.h"
-#include "FfmpegWorkImpl.h"
-#include "FfmpegWorkWrap.h"
 #include "File.h"
-#include "Runner.h"
 
 #include <QFileInfo>
 #include <QTimer>
 
 #include <spdlog/spdlog.h>
-
-#include <map>
 
 namespace {
 
@@ -68,11 +62,6 @@ KivBackgroundWidgetViewModel::KivBackgroundWidgetViewModel(Delegate *delegate)
 
 KivBackgroundWidgetViewModel::~KivBackgroundWidgetViewModel() = default;
 
-void KivBackgroundWidgetViewModel::readGameIdParam(const ViewParams &params)
-{
-    setGameIdFromParams(params, m_gameId);
-}
-
 void KivBackgroundWidgetViewModel::onAttached(const ViewParams &params)
 {
     readGameIdParam(params);
@@ -104,12 +93,6 @@ void KivBackgroundWidgetViewModel::initBg()
     const std::string image = games->getBackgroundImage(m_gameId);
     checkBgImageExist(image);
     checkBgVideoExist(video);
-}
-
-void KivBackgroundWidgetViewModel::onDestroy()
-{
-    SPDLOG_INFO("[me] on destroy, game id: {}", m_gameId);
-    releaseFfmpegWork();
 }
 
 void KivBackgroundWidgetViewModel::updateVideo()
@@ -189,12 +172,6 @@ void KivBackgroundWidgetViewModel::onBgImageDownloaded(bool success, const std::
     writeToCache(url, content);
 }
 
-void KivBackgroundWidgetViewModel::writeToCache(const std::string &url, const std::string &content)
-{
-    SPDLOG_INFO("[me] wirte to cache, url: {}, game id: {}", url, m_gameId);
-    Util::Net::DownloadCache::instance()->downloadToFile(url, content);
-}
-
 void KivBackgroundWidgetViewModel::retryDownloadBgImage()
 {
     if (!QFileInfo::exists(videoCachePath(m_videoUrl)))
@@ -233,46 +210,15 @@ void KivBackgroundWidgetViewModel::checkBgVideoExist(const std::string &url)
     }
 }
 
-void KivBackgroundWidgetViewModel::downloadBgVideo(const std::string &url)
+void KivBackgroundWidgetViewModel::videoDownloadFailed(const std::string &url)
 {
-    SPDLOG_INFO("[me] download bg video: {}, game id: {}", url, m_gameId);
-    if (url.empty() || m_videoDownloading.exchange(true))
-        return;
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this,
-            &KivBackgroundWidgetViewModel::onBgVideoDownloaded);
-    downloader->download(url, true);
+    SPDLOG_ERROR("[me] download fail {}, will retry to download", url);
+    retryTimer(m_videoRetryTimer, &KivBackgroundWidgetViewModel::retryDownloadBgVideo)->start();
 }
 
-void KivBackgroundWidgetViewModel::onBgVideoDownloaded(bool success, const std::string &url,
-                                                       const std::string &out_content)
+std::string KivBackgroundWidgetViewModel::videoWriteFailText(const QString &path) const
 {
-    SPDLOG_INFO("[me] bg vidoe downloaded, url: {}, game id: {}, succ: {}", url, m_gameId,
-                success);
-    m_videoDownloading = false;
-    if (!success) {
-        SPDLOG_ERROR("[me] download fail {}, will retry to download", url);
-        retryTimer(m_videoRetryTimer, &KivBackgroundWidgetViewModel::retryDownloadBgVideo)->start();
-        return;
-    }
-    const QString path = videoCachePath(url);
-    std::weak_ptr<KivBackgroundWidgetViewModel> weak = weak_from_this();
-    Runner::runInThreadPool([weak, path, out_content] {
-        if (!Util::Net::writeWhole(path, out_content)) {
-            SPDLOG_ERROR("[me] file open fail {} to write video cache", path.toStdString());
-            return;
-        }
-        Runner::runInMainThread([weak, path] {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            self->onSwitchToOtherPage();
-            if (self->m_delegate->isBackgroundVisible() && !self->m_gameRunning) {
-                self->createFfmpegWork();
-                self->startBgVideo(path);
-            }
-        });
-    });
+    return fmt::format("[me] file open fail {} to write video cache", path.toStdString());
 }
 
 void KivBackgroundWidgetViewModel::retryDownloadBgVideo()
@@ -281,18 +227,6 @@ void KivBackgroundWidgetViewModel::retryDownloadBgVideo()
 }
 
 // ---- player ----
-
-void KivBackgroundWidgetViewModel::createFfmpegWork()
-{
-    SPDLOG_INFO("[me] create ffmpeg, game id: {}", m_gameId);
-    m_player.create(this, &KivBackgroundWidgetViewModel::onNextVideoFrame,
-                    &KivBackgroundWidgetViewModel::onBgVideoPlay);
-}
-
-void KivBackgroundWidgetViewModel::releaseFfmpegWork()
-{
-    m_player.release(this);
-}
 
 void KivBackgroundWidgetViewModel::startBgVideo(const QString &path)
 {
@@ -304,15 +238,6 @@ void KivBackgroundWidgetViewModel::startBgVideo(const QString &path)
     checkBgVideoNeedPlay();
 }
 
-void KivBackgroundWidgetViewModel::checkBgVideoNeedPlay()
-{
-    SPDLOG_INFO("[me] checkBgVideoNeedPlay, game id: {}", m_gameId);
-    MainWindow *window = getMainWindow();
-    const bool play = window && window->isGameScene() && !m_gameRunning && m_delegate
-                      && m_delegate->isBackgroundVisible();
-    m_player.setPlaying(play, m_gameId);
-}
-
 void KivBackgroundWidgetViewModel::onBgVideoPlay()
 {
     const bool playing = m_player.isPlaying();
@@ -320,59 +245,26 @@ void KivBackgroundWidgetViewModel::onBgVideoPlay()
     emit ModelProvider::getModel<MyGamesModel>()->sigBackgroundVideoPlay(m_gameId, playing);
 }
 
-void KivBackgroundWidgetViewModel::onAudioPause(int gameId, bool pause)
+void KivBackgroundWidgetViewModel::playStatusChanged()
 {
-    if (gameId != m_gameId || !m_player.wrap())
-        return;
-    SPDLOG_INFO("[me] mute audio: {}, game id: {}", pause, m_gameId);
-    m_player.setAudioMuted(pause);
+    onBgVideoPlay();
 }
 
-void KivBackgroundWidgetViewModel::onReleaseFfmpegAndUpdateImage()
+// ---- the view ----
+
+bool KivBackgroundWidgetViewModel::viewShown()
 {
-    SPDLOG_INFO("[me] onReleaseFfmpegAndUpdateImage, game id: {}", m_gameId);
-    releaseFfmpegWork();
-    if (!m_firstFrame.isNull())
-        m_delegate->setPendingImage(m_firstFrame);
+    return m_delegate && m_delegate->isBackgroundVisible();
 }
 
-// ---- frames ----
-
-void KivBackgroundWidgetViewModel::onNextVideoFrame(const QImage &image)
+void KivBackgroundWidgetViewModel::showVideoFrame(QImage frame)
 {
-    static std::map<int, int> frames; // GUI thread only
-    if (++frames[m_gameId] % 1000 == 1)
-        SPDLOG_INFO("[me] onNextVideoFrame, game id: {}", m_gameId);
-    // Until this player started its own video the shared engine may still play another's.
-    if (!m_player.showsItsMedia())
-        return;
-    if (m_gameRunning || !m_delegate->isBackgroundVisible()) {
-        SPDLOG_INFO("[me] will check bg video need play, game id: {}", m_gameId);
-        checkBgVideoNeedPlay();
-        return;
-    }
-    if (image.isNull())
-        return;
-    if (m_firstFrame.isNull())
-        m_firstFrame = image.copy();
-    m_delegate->setPendingImage(image);
+    m_delegate->setPendingImage(std::move(frame));
 }
 
-void KivBackgroundWidgetViewModel::pushFrame(QImage image)
+void KivBackgroundWidgetViewModel::showStillFrame(QImage still)
 {
-    if (FfmpegWorkImpl::isAlive())
-        return; // no frame buffer: the picture is stale
-    // Everything but the copy happens on the GUI thread, which owns the player and the view.
-    std::weak_ptr<KivBackgroundWidgetViewModel> weak = weak_from_this();
-    Runner::runInMainThread([weak, copy = image.copy()] {
-        const auto self = weak.lock();
-        if (!self || !self->m_player.showsItsMedia())
-            return;
-        if (self->m_gameRunning || !self->m_delegate->isBackgroundVisible())
-            self->checkBgVideoNeedPlay();
-        else if (!copy.isNull())
-            self->m_delegate->setPendingImage(copy);
-    });
+    m_delegate->setPendingImage(std::move(still));
 }
 
 // ---- page and window events ----
@@ -397,22 +289,6 @@ void KivBackgroundWidgetViewModel::onSwitchToGamePage(int gameId)
         return;
     createFfmpegWork();
     updateVideo();
-}
-
-void KivBackgroundWidgetViewModel::onSwitchToOtherPage()
-{
-    SPDLOG_INFO("[me] on switch to other page, my game id: {}", m_gameId);
-    m_player.stop();
-    onReleaseFfmpegAndUpdateImage();
-}
-
-void KivBackgroundWidgetViewModel::onSwitchToStore()
-{
-    SPDLOG_INFO("[me] onSwitchToStore, from game id: {}", m_gameId);
-    m_player.stop();
-    releaseFfmpegWork();
-    if (!m_firstFrame.isNull())
-        m_delegate->setPendingImage(m_firstFrame);
 }
 
 void KivBackgroundWidgetViewModel::onUpdate(int gameId)

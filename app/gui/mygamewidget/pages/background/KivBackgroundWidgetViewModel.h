@@ -4,28 +4,23 @@
 // or running, window not minimised) and is paused, suspended or released otherwise.
 #pragma once
 
-#include "BackgroundPlayer.h"
-#include "OpenGLContex.h"
+#include "PageBackgroundViewModel.h"
 #include "ViewParams.h"
 
 #include <QImage>
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
-class FfmpegWorkWrap;
 class QTimer;
 
 // The main window's Qt::WindowStates value as the log writes it: "WindowNoState" for 0, else the
 // set flags among minimised, maximised, full screen and active, joined with "|".
 std::string windowStateText(int status);
 
-class KivBackgroundWidgetViewModel : public QObject,
-                                     public OpenGLContex,
-                                     public std::enable_shared_from_this<KivBackgroundWidgetViewModel>
+class KivBackgroundWidgetViewModel : public PageBackgroundViewModel
 {
     Q_OBJECT
 
@@ -50,51 +45,34 @@ public:
     void onAttached(const ViewParams &params);
     // Checks the game's picture and video against the cache.
     void initBg();
-    // The widget goes: releases the player.
-    void onDestroy();
-    // "gameId" of `params`, when present, becomes the game id.
-    void readGameIdParam(const ViewParams &params);
     void checkBgImageExist(const std::string &url);
     void checkBgVideoExist(const std::string &url);
-    // Resumes the player while it can be seen, pauses it otherwise.
-    void checkBgVideoNeedPlay();
-    // A new player in place of the current one.
-    void createFfmpegWork();
-    // Deletes the player; the engine is paused and plays on for nobody.
-    void releaseFfmpegWork();
-    void startBgVideo(const QString &path);
+    void startBgVideo(const QString &path) override;
     void updateVideo();
     void downloadBgImage(const std::string &url);
-    void downloadBgVideo(const std::string &url);
 
     // The cache files of this game for a picture and a video address.
     static QString imageCachePath(const std::string &url);
     QString videoCachePath(const std::string &url) const;
 
-    int gameId() const { return m_gameId; }
-    FfmpegWorkWrap *player() const { return m_player.wrap(); }
-
-    // The engine's frame sink: on its decoding thread.
-    void pushFrame(QImage image) override;
-
 public slots:
     void onSwitchGame(int gameId);
     void onSwitchToGamePage(int gameId);
-    void onSwitchToOtherPage();
-    void onReleaseFfmpegAndUpdateImage();
-    void onSwitchToStore();
     void onUpdate(int gameId);
-    void writeToCache(const std::string &url, const std::string &content);
     void onBgImageDownloaded(bool success, const std::string &url, const std::string &content);
-    void onBgVideoDownloaded(bool success, const std::string &url,
-                             const std::string &out_content);
-    void onNextVideoFrame(const QImage &image);
     void onBgVideoPlay();
     void retryDownloadBgImage();
     void retryDownloadBgVideo();
-    void onAudioPause(int gameId, bool pause);
     void onVideoStatus(int gameId, int status);
     void onWindowState(int status);
+
+protected:
+    bool viewShown() override;
+    void showVideoFrame(QImage frame) override;
+    void showStillFrame(QImage still) override;
+    void playStatusChanged() override;
+    void videoDownloadFailed(const std::string &url) override;
+    std::string videoWriteFailText(const QString &path) const override;
 
 private:
     QTimer *retryTimer(std::unique_ptr<QTimer> &timer, void (KivBackgroundWidgetViewModel::*retry)());
@@ -102,11 +80,6 @@ private:
     bool showCachedImage(const QString &path);
 
     Delegate *m_delegate;
-    int m_gameId = 0;
-    BackgroundPlayer m_player;
-    QImage m_firstFrame;
-    std::atomic<bool> m_videoDownloading{false};
-    bool m_gameRunning = false;
     std::string m_imageUrl;
     std::string m_videoUrl;
     std::unique_ptr<QTimer> m_imageRetryTimer;

@@ -3,9 +3,10 @@
 // pipeline on a worker thread downloads and installs the local server's K204 content; the strip
 // shows percent and speed; the button reaches Start, the pipeline asks for the start, the account
 // SDK signs in, the title client (the stand-in as "tarnfell.exe") runs and the button shows
-// Started; closing the client returns to Start or StartDisable. The game manager's answers to the
-// platform and other-device checks are the test's; the home lies on a solid-state disk, so no
-// disk question comes.
+// Started; closing the client returns to Start. Later the server publishes a newer patch: a start
+// runs the patch only, and the title client starts once the patch is done and the pipeline idle.
+// The game manager's answers to the platform and other-device checks are the test's; the home
+// lies on a solid-state disk, so no disk question comes.
 #include "T8StateTest.h"
 
 #include "T8GameStateButton.h"
@@ -22,6 +23,7 @@
 #include "LauncherAppHost.h"
 #include "LauncherConfig.h"
 #include "LauncherMgr.h"
+#include "LogCapture.h"
 #include "ModalAnswers.h"
 #include "ModelProvider.h"
 #include "ModelSources.h"
@@ -41,6 +43,10 @@
 
 #include <VarskBase/VarskStub.h>
 
+#include <spdlog/details/os.h>
+
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 
 namespace {
@@ -231,9 +237,83 @@ TEST_F(T8RoadTest, ANewPlayerDownloadsThePtrEditionAndStartsIt)
     ASSERT_EQ(pids.size(), 1) << client.toStdString();
     ::kill(pid_t(pids.first()), SIGTERM);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return state->state() == T8GameStateWidgetViewModel::GameStateStart
-                   || state->state() == T8GameStateWidgetViewModel::GameStateStartDisable;
+        [&] { return state->state() == T8GameStateWidgetViewModel::GameStateStart; }, 30000))
+        << "the start is offered again";
+
+    // Later the server publishes a newer patch. A start runs the patch only and shows the
+    // checking text; once the patch is done the pipeline is made idle on the manager's thread
+    // before the title client starts.
+    ASSERT_TRUE(until([&] { return manager->isIdle(); }));
+    server->command({{"cmd", "k204.set"}, {"version", 1}});
+    ASSERT_EQ(varskStubScript(R"({"credentials": {"account": "player@example.org",
+        "password": "player-pass-1", "rememberAccount": true, "rememberPassword": true}})"),
+              0);
+    LogCapture log;
+    QSignalSpy texts(title.get(), &K204Model::sigProgressDescUpdate);
+    QSignalSpy patchInits(title.get(), &K204Model::sigPatchInit);
+    std::atomic<int> patchOnlyAsked{0};
+    std::atomic<bool> patchOnlyWhenAsked{false};
+    QObject patchWatch; // goes before what it writes to
+    QObject::connect(
+        title.get(), &K204Model::sigGamePatchOnly, &patchWatch,
+        [&, t = title.get()] {
+            patchOnlyWhenAsked = t->patchOnly.load();
+            ++patchOnlyAsked;
         },
-        30000));
+        Qt::DirectConnection);
+    state->button()->click();
+    ASSERT_TRUE(until([&] { return patchOnlyAsked.load() > 0; })) << log.text();
+    EXPECT_EQ(patchOnlyAsked.load(), 1);
+    EXPECT_TRUE(patchOnlyWhenAsked) << "the edition is in patch-only mode before the request";
+    const QString checking = QStringLiteral("正在检测更新，请稍等...");
+    const auto checkingTexts = [&] {
+        return int(std::count_if(texts.begin(), texts.end(), [&](const QList<QVariant> &text) {
+            return text.first().toString() == checking;
+        }));
+    };
+    // The pipeline's patch start shows the same text: the page's own comes on top of it.
+    ASSERT_TRUE(until([&] { return checkingTexts() > patchInits.count(); })) << "the checking text";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return state->state() == T8GameStateWidgetViewModel::GameStateStarted; }, 60000))
+        << "the title client runs after the patch\n"
+        << log.text();
+    EXPECT_FALSE(title->patchOnly.load());
+
+    // The order of the start after the patch: the page's start, the manager idle on its own
+    // thread (entered now, or already idle), then the title client.
+    std::size_t managerThread = 0;
+    QMetaObject::invokeMethod(
+        manager, [&] { managerThread = spdlog::details::os::thread_id(); },
+        Qt::BlockingQueuedConnection);
+    const std::vector<LogCapture::Line> lines = log.lines();
+    const auto at = [&](const std::string &text, std::size_t from) {
+        for (std::size_t i = from; i < lines.size(); ++i)
+            if (lines[i].text == text)
+                return i;
+        return lines.size();
+    };
+    const std::size_t willStart = at("[t8] will start game 46", 0);
+    ASSERT_LT(willStart, lines.size()) << log.text();
+    std::size_t idle = lines.size();
+    for (std::size_t i = willStart; i < lines.size() && idle == lines.size(); ++i)
+        if ((lines[i].text == "[State] enter state idle"
+             || lines[i].text == "[State] state enter again, state:state idle")
+            && lines[i].thread == managerThread)
+            idle = i;
+    const std::size_t started = at("[t8] startGame 46", willStart);
+    EXPECT_LT(idle, started) << log.text();
+    EXPECT_LT(started, lines.size()) << log.text();
+    EXPECT_EQ(log.count("[t8] will start game"), 1);
+
+    // A second patch end with no start waiting only leaves patch-only mode.
+    const int finished = log.count("[t8] finish patch 46");
+    const QList<quint32> running = Util::getPidsOfExecutable(client, true);
+    title->patchOnly = true;
+    emit title->sigGamePatchOnlyFinish();
+    EXPECT_FALSE(title->patchOnly.load());
+    EXPECT_EQ(log.count("[t8] finish patch 46"), finished + 1);
+    EXPECT_EQ(log.count("[t8] will start game"), 1) << "no second start";
+    EXPECT_EQ(log.count("[t8] startGame 46"), 1);
+    EXPECT_EQ(Util::getPidsOfExecutable(client, true), running);
+    EXPECT_EQ(state->state(), T8GameStateWidgetViewModel::GameStateStarted);
 }
