@@ -523,7 +523,7 @@ void KivGameStateButton::onQrcodeButtonClicked()
     } else {
         m_qrBackground->hide();
         loadCaption(m_statusText, captionPicture(m_gameId == 37 ? QStringLiteral("start-game-ex")
-                                                              : QStringLiteral("start-game")));
+                                                                : QStringLiteral("start-game")));
         const bool played = repository->setParticularFlag(m_gameId);
         if (played || m_gameId == 63)
             m_stateIcon->setImageFile(

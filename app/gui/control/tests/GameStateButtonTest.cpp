@@ -433,7 +433,8 @@ TEST_F(GameStateButtonTest, EveryStateCaptionReadsInTheClientsLanguage)
             const QString picture = KivGameStateButton::captionPicture(QLatin1String(c.name));
             EXPECT_TRUE(KivGameStateButton::isCaption(picture));
             button->setIcon(picture, {}, false);
-            EXPECT_TRUE(showsCaption(button.get(), QString::fromUtf8(chinese ? c.chinese : c.english),
+            EXPECT_TRUE(showsCaption(button.get(),
+                                     QString::fromUtf8(chinese ? c.chinese : c.english),
                                      c.groupStyle ? gold : QColor(Qt::white)));
         }
         QCoreApplication::removeTranslator(&translator);

@@ -12,13 +12,13 @@
 
 #include "ArrowTip.h"
 #include "MainWindow.h"
-#include "ModelResult.h"
-#include "SaveShot.h"
 #include "ModelProvider.h"
+#include "ModelResult.h"
 #include "MyGamesModel.h"
 #include "NotificationsModel.h"
 #include "QuickModel.h"
 #include "RepositoryModel.h"
+#include "SaveShot.h"
 #include "SqlModel.h"
 #include "UserSessionModel.h"
 
