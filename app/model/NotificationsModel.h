@@ -136,6 +136,9 @@ signals:
     void sigPushDetail(int value);
     void sigCheckGameExistence(std::set<int> gameID);
     void sigSwitchReservationStatus(bool reserved);
+    // A page asks where the game's reservation tip goes; the games strip answers with
+    // sigBuildTips: the point under the game's entry in the asking page's coordinates (every game
+    // page covers the same area), or a negative point when the strip has no entry for it.
     void sigGetTipsPosition(QWidget *widget, int gameId);
     void sigBuildTips(QPoint point, int gameId);
     void sigCreatOrCloseReservationTips(int gameId, bool show);

@@ -11,6 +11,7 @@
 #include "RepositoryModel.h"
 #include "UserSessionModel.h"
 
+#include <QColor>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QHoverEvent>
@@ -53,33 +54,65 @@ const QString kLeftSquare
 const QString kHoverTint = QStringLiteral("background-color: rgba(255, 255, 255, 10%);");
 const QString kPressTint = QStringLiteral("background-color: rgba(0, 0, 0, 10%);");
 
-// The start captions are drawn in the client's language: the game states name them as they name
-// their caption pictures (the folder below, the caption's name, ".svg"), but no such picture
-// exists. Every other caption is a picture.
+// Every caption is drawn in the client's language: the game states name a caption as they would
+// name its picture (the folder below, the caption's name, "-y38" for the group style, ".svg"),
+// but no such picture exists; the caption's name is its catalogue key.
 const QLatin1String kCaptionFolder(":/svg/svg/text/");
-const struct
-{
-    const char *name;
-    const char *key;
-} kStartCaptions[] = {
-    {"start-game", QT_TRANSLATE_NOOP("KIV", "start-game")},
-    {"start-game-ex", QT_TRANSLATE_NOOP("KIV", "start-game-ex")},
-    {"start-game-qrcode", QT_TRANSLATE_NOOP("KIV", "start-game-qrcode")},
+const QLatin1String kGroupForm("-y38");
+const QLatin1String kPictureEnd(".svg");
+const QColor kCaptionColour(0xFF, 0xFF, 0xFF);
+const QColor kGroupCaptionColour(0xFF, 0xE9, 0xB0);
+const char *const kCaptions[] = {
+    QT_TRANSLATE_NOOP("KIV", "download"),
+    QT_TRANSLATE_NOOP("KIV", "pause"),
+    QT_TRANSLATE_NOOP("KIV", "continue-download"),
+    QT_TRANSLATE_NOOP("KIV", "verifying"),
+    QT_TRANSLATE_NOOP("KIV", "update"),
+    QT_TRANSLATE_NOOP("KIV", "game-loading"),
+    QT_TRANSLATE_NOOP("KIV", "continue-update"),
+    QT_TRANSLATE_NOOP("KIV", "start-game"),
+    QT_TRANSLATE_NOOP("KIV", "start-game-ex"),
+    QT_TRANSLATE_NOOP("KIV", "start-game-qrcode"),
+    QT_TRANSLATE_NOOP("KIV", "started"),
+    QT_TRANSLATE_NOOP("KIV", "stop"),
+    QT_TRANSLATE_NOOP("KIV", "repairing"),
+    QT_TRANSLATE_NOOP("KIV", "continue-repair"),
+    QT_TRANSLATE_NOOP("KIV", "uninstalling"),
+    QT_TRANSLATE_NOOP("KIV", "installing"),
+    QT_TRANSLATE_NOOP("KIV", "offline"),
+    QT_TRANSLATE_NOOP("KIV", "offline_hover"),
+    QT_TRANSLATE_NOOP("KIV", "removing"),
 };
 
-const char *captionKey(const QString &picture)
+struct Caption
 {
-    for (const auto &caption : kStartCaptions) {
-        if (picture == KivGameStateButton::startCaption(QLatin1String(caption.name)))
-            return caption.key;
+    const char *key = nullptr;
+    bool groupStyle = false;
+};
+
+// The caption that a picture path names; no key for any other path.
+Caption captionOf(const QString &picture)
+{
+    if (!picture.startsWith(kCaptionFolder) || !picture.endsWith(kPictureEnd))
+        return {};
+    QStringRef name = picture.midRef(kCaptionFolder.size(),
+                                     picture.size() - kCaptionFolder.size() - kPictureEnd.size());
+    const bool groupStyle = name.endsWith(kGroupForm);
+    if (groupStyle)
+        name.chop(kGroupForm.size());
+    for (const char *key : kCaptions) {
+        if (name == QLatin1String(key))
+            return {key, groupStyle};
     }
-    return nullptr;
+    return {};
 }
 
 void loadCaption(KivSvgWidget *widget, const QString &picture)
 {
-    if (const char *key = captionKey(picture))
-        widget->load(captionArt(kivTr(key)));
+    const Caption caption = captionOf(picture);
+    if (caption.key)
+        widget->load(captionArt(kivTr(caption.key),
+                                caption.groupStyle ? kGroupCaptionColour : kCaptionColour));
     else
         widget->load(picture);
 }
@@ -105,14 +138,14 @@ KivGameStateButton::~KivGameStateButton()
     delete m_limitedAccessTip;
 }
 
-QString KivGameStateButton::startCaption(const QString &name)
+QString KivGameStateButton::captionPicture(const QString &name)
 {
     return kCaptionFolder + name + QLatin1String(".svg");
 }
 
 bool KivGameStateButton::isCaption(const QString &textImagePath)
 {
-    return captionKey(textImagePath) != nullptr;
+    return captionOf(textImagePath).key != nullptr;
 }
 
 void KivGameStateButton::buildWidget()
@@ -173,7 +206,7 @@ void KivGameStateButton::buildWidget()
     m_statusText = new KivSvgWidget(m_startGameWidget);
     m_statusText->setObjectName(QStringLiteral("gameStatusSvgWidget"));
     m_statusText->setStyleSheet(QStringLiteral("#gameStatusSvgWidget{background: transparent}"));
-    loadCaption(m_statusText, startCaption(QStringLiteral("start-game")));
+    loadCaption(m_statusText, captionPicture(QStringLiteral("start-game")));
     m_statusText->setFixedSize(m_statusText->renderer()->defaultSize());
     m_startLayout->addWidget(m_statusText, 0, Qt::AlignVCenter);
     m_startLayout->addSpacerItem(new QSpacerItem(25, 0, QSizePolicy::Expanding));
@@ -483,14 +516,14 @@ void KivGameStateButton::onQrcodeButtonClicked()
 
     if (repository->loginUseOtherAccount(m_gameId)) {
         m_qrBackground->show();
-        loadCaption(m_statusText, startCaption(QStringLiteral("start-game-qrcode")));
+        loadCaption(m_statusText, captionPicture(QStringLiteral("start-game-qrcode")));
         m_stateIcon->setImageFile(QStringLiteral(":/svg/svg/download/ic_qrcode_start.svg"));
         if (games)
             emit games->sigSetQrCodeTipsVisible(m_gameId, false);
     } else {
         m_qrBackground->hide();
-        loadCaption(m_statusText, startCaption(m_gameId == 37 ? QStringLiteral("start-game-ex")
-                                                              : QStringLiteral("start-game")));
+        loadCaption(m_statusText, captionPicture(m_gameId == 37 ? QStringLiteral("start-game-ex")
+                                                                : QStringLiteral("start-game")));
         const bool played = repository->setParticularFlag(m_gameId);
         if (played || m_gameId == 63)
             m_stateIcon->setImageFile(

@@ -27,15 +27,16 @@ public:
     explicit KivGameStateButton(QWidget *parent = nullptr, const ViewParams &params = {});
     ~KivGameStateButton() override;
 
-    // True for the names of the start captions, which the button draws from the catalogue.
+    // True for the paths by which the game states name the captions, which the button draws from
+    // the catalogue.
     static bool isCaption(const QString &textImagePath);
-    // The name the game states give the start caption `name` ("start-game", "start-game-ex",
-    // "start-game-qrcode"): named like a caption picture, drawn as text.
-    static QString startCaption(const QString &name);
+    // The path by which the game states name the caption `name` ("download", "start-game", ...):
+    // named like a picture, drawn as text.
+    static QString captionPicture(const QString &name);
 
     // Empty paths leave the text image or the icon as they are; an icon ending in ".json" plays
-    // as an animation, anything else is shown as an svg. The start captions' names are drawn as
-    // text in the client's language (isCaption).
+    // as an animation, anything else is shown as an svg. Captions are drawn as text in the
+    // client's language, in the group style's colour for their "-y38" form (isCaption).
     void setIcon(const QString &textImagePath, const QString &iconPath, bool qrAvailable);
     void setStateColor(bool visible, const QString &color);
     // 0 or less hides the badge.

@@ -1528,6 +1528,54 @@
         <translation>Per Code spielen</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>Wird geprüft</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>Wird geladen</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>Update fortsetzen</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>Läuft</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>Reparatur fortsetzen</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>Wird installiert</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>Wird entfernt</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Dein Spiel ist da</translation>
     </message>

@@ -1528,6 +1528,54 @@
         <translation>Play by code</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>Verifying</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>Resume update</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>Resume repair</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>Installing</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>Removing</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Your game is out</translation>
     </message>

@@ -1528,6 +1528,54 @@
         <translation>Jugar con código</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>Verificando</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>Cargando</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>Reanudar actualización</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>En curso</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>Reanudar reparación</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>Instalando</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>Retirado</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>Quitando</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Tu juego ya salió</translation>
     </message>

@@ -1528,6 +1528,54 @@
         <translation>Jouer par code</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>Vérification</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>Chargement</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>Reprendre la mise à jour</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>Reprendre la réparation</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>Installation</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>Retiré</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>Retrait</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Votre jeu est sorti</translation>
     </message>

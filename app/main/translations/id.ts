@@ -1528,6 +1528,54 @@
         <translation>Main dengan kode</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>Unduh</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Jeda</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>Memverifikasi</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>Memuat</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>Lanjutkan pembaruan</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>Berjalan</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Hentikan</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>Lanjutkan perbaikan</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>Memasang</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>Tidak tersedia</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>Hapus</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>Menghapus</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Game kamu rilis</translation>
     </message>

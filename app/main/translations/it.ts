@@ -1528,6 +1528,54 @@
         <translation>Gioca con codice</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>Scarica</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>Verifica</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>Caricamento</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>Riprendi aggiornamento</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>In esecuzione</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Interrompi</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>Riprendi riparazione</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>Installazione</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>Ritirato</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>Rimozione</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Gioco disponibile</translation>
     </message>

@@ -1528,6 +1528,54 @@
         <translation>コードでプレイ</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>検証中</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>読み込み中</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>更新を再開</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>実行中</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>修復を再開</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>インストール中</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>配信終了</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>削除中</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>予約ゲーム配信開始</translation>
     </message>

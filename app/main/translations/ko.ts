@@ -1528,6 +1528,54 @@
         <translation>코드로 플레이</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>다운로드</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>일시 정지</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>검증 중</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>로딩 중</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>업데이트 계속</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>실행 중</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>복구 계속</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>설치 중</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>서비스 종료</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>제거</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>제거 중</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>예약 게임 출시</translation>
     </message>

@@ -1528,6 +1528,54 @@
         <translation>Main dengan kod</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>Muat turun</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Jeda</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>Mengesahkan</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>Memuatkan</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>Sambung kemas kini</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>Sedang berjalan</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Hentikan</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>Sambung pembaikan</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>Memasang</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>Ditarik balik</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>Buang</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>Membuang</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Permainan dah keluar</translation>
     </message>

@@ -1528,6 +1528,54 @@
         <translation>Jogar com código</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>Baixar</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>Verificando</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>Carregando</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>Retomar atualização</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>Em execução</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>Retomar reparo</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>Instalando</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>Indisponível</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>Removendo</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Seu jogo saiu</translation>
     </message>

@@ -1528,6 +1528,54 @@
         <translation>Играть по коду</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>Скачать</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>Проверка</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>Загрузка</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>Продолжить обновление</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>Запущена</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Остановить</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>Продолжить восстановление</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>Установка</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>Снята</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>Удаление</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Игра вышла</translation>
     </message>

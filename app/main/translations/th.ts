@@ -1528,6 +1528,54 @@
         <translation>เล่นด้วยรหัส</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>ดาวน์โหลด</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>หยุดชั่วคราว</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>กำลังตรวจสอบ</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>กำลังโหลด</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>อัปเดตต่อ</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>กำลังเล่น</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>หยุด</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>ซ่อมแซมต่อ</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>กำลังติดตั้ง</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>ถูกถอดออก</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>ลบออก</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>กำลังลบ</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>เกมที่จองเปิดแล้ว</translation>
     </message>

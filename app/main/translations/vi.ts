@@ -1528,6 +1528,54 @@
         <translation>Chơi bằng mã</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>Tải xuống</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>Tạm dừng</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>Đang xác minh</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>Đang tải</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>Tiếp tục cập nhật</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>Đang chạy</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>Dừng</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>Tiếp tục sửa chữa</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>Đang cài đặt</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>Đã gỡ</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>Xóa</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>Đang xóa</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Game đã ra mắt</translation>
     </message>

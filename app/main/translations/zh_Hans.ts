@@ -1528,6 +1528,54 @@
         <translation>扫码登录游戏</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>下载游戏</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>暂停下载</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>校验中</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>加载中</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>继续更新</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>游戏中</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>结束游戏</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>继续修复</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>安装中</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>已下架</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>移除中</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>预约游戏已上线</translation>
     </message>

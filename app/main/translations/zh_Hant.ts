@@ -1528,6 +1528,54 @@
         <translation>掃碼登入遊戲</translation>
     </message>
     <message>
+        <source>download</source>
+        <translation>下載遊戲</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>暫停下載</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>校驗中</translation>
+    </message>
+    <message>
+        <source>game-loading</source>
+        <translation>載入中</translation>
+    </message>
+    <message>
+        <source>continue-update</source>
+        <translation>繼續更新</translation>
+    </message>
+    <message>
+        <source>started</source>
+        <translation>遊戲中</translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation>結束遊戲</translation>
+    </message>
+    <message>
+        <source>continue-repair</source>
+        <translation>繼續修復</translation>
+    </message>
+    <message>
+        <source>installing</source>
+        <translation>安裝中</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>已下架</translation>
+    </message>
+    <message>
+        <source>offline_hover</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>removing</source>
+        <translation>移除中</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>預約遊戲已上線</translation>
     </message>

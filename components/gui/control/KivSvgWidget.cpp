@@ -42,7 +42,7 @@ KivSvgWidget *newSvgWidget(const QString &path)
     return widget;
 }
 
-QByteArray captionArt(const QString &text)
+QByteArray captionArt(const QString &text, const QColor &colour)
 {
     QFont font;
     font.setPixelSize(18);
@@ -51,10 +51,10 @@ QByteArray captionArt(const QString &text)
     return QStringLiteral(
                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"24\" "
                "viewBox=\"0 0 %1 24\"><text x=\"%2\" y=\"18\" text-anchor=\"middle\" "
-               "font-size=\"18\" font-weight=\"bold\" fill=\"#FFFFFF\">%3</text></svg>")
+               "font-size=\"18\" font-weight=\"bold\" fill=\"%3\">%4</text></svg>")
         .arg(width)
         .arg(width / 2.0)
-        .arg(text.toHtmlEscaped())
+        .arg(colour.name(), text.toHtmlEscaped())
         .toUtf8();
 }
 

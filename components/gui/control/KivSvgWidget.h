@@ -4,6 +4,7 @@
 
 #include "ViewParams.h"
 
+#include <QColor>
 #include <QSvgWidget>
 
 class QHBoxLayout;
@@ -35,8 +36,8 @@ private:
 KivSvgWidget *newSvgWidget(const QString &path);
 
 // A caption of the state button as an SVG picture for QSvgWidget::load: `text` in 18 px bold
-// white, centred in a picture 24 px high and 16 px wider than the text.
-QByteArray captionArt(const QString &text);
+// `colour`, centred in a picture 24 px high and 16 px wider than the text.
+QByteArray captionArt(const QString &text, const QColor &colour = Qt::white);
 
 class KivMenuItem : public KivSvgWidget
 {

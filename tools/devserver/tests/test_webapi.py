@@ -680,6 +680,18 @@ class WebApiTest(ServerTestCase):
         self.assertTrue(any("/static/msg/" in p for p in pictures))
         self.assertEqual({n["need_pop_up"] for n in notes}, {0, 1})
 
+    def test_the_messages_read_in_the_language_the_client_shows(self):
+        """The client shows server texts as sent, and it shows Simplified Chinese: each text a
+        player reads in the message box, a reservation or a pushed pop-up holds Han characters
+        (game names stay as they are)."""
+        messages = self.server_catalogue()
+        for kind in ("notifications", "reservations", "push_rules"):
+            for message in messages[kind]:
+                for field in ("msg_title", "msg_abstract", "msg_text"):
+                    text = message["msg_data"][field]
+                    with self.subTest(kind=kind, id=message["id"], field=field):
+                        self.assertTrue(text == "" or re.search(r"[\u4e00-\u9fff]", text), text)
+
     @staticmethod
     def server_catalogue():
         with open(os.path.join(CATALOGUE, "messages.json"), encoding="utf-8") as f:

@@ -59,10 +59,11 @@ bool showsPicture(KivGameStateButton *button, QSvgRenderer &expected)
     return expected.isValid() && text->size() == expected.defaultSize()
            && renderSvg(text->renderer()) == renderSvg(&expected);
 }
-// Whether the text image shows `caption` drawn as the start captions are.
-bool showsCaption(KivGameStateButton *button, const QString &caption)
+// Whether the text image shows `caption` drawn as the captions are, in `colour`.
+bool showsCaption(KivGameStateButton *button, const QString &caption,
+                  const QColor &colour = Qt::white)
 {
-    QSvgRenderer expected(captionArt(caption));
+    QSvgRenderer expected(captionArt(caption, colour));
     return showsPicture(button, expected);
 }
 
@@ -234,7 +235,7 @@ TEST_F(GameStateButtonTest, SetIconPlaysOnlyLowerCaseJsonAndKeepsTheIconForAnEmp
     button->setIcon({}, upper, false);
     EXPECT_FALSE(playsAnimation(button.get())) << "\".JSON\" is shown as an image";
 
-    button->setIcon(KivGameStateButton::startCaption(QStringLiteral("start-game-ex")),
+    button->setIcon(KivGameStateButton::captionPicture(QStringLiteral("start-game-ex")),
                     QStringLiteral(":/svg/svg/download/ic_startgame.svg"), false);
     EXPECT_TRUE(showsCaption(button.get(), QStringLiteral("进入游戏")));
     EXPECT_TRUE(showsIcon(button.get(), QStringLiteral(":/svg/svg/download/ic_startgame.svg")));
@@ -394,14 +395,52 @@ TEST_F(GameStateButtonTest, TheStartCaptionsReadInTheClientsLanguage)
         QCoreApplication::installTranslator(&translator);
         const auto button = ownedButton(5);
         EXPECT_TRUE(showsCaption(button.get(), QString::fromUtf8(language.start)));
-        button->setIcon(KivGameStateButton::startCaption(QStringLiteral("start-game-ex")), {},
+        button->setIcon(KivGameStateButton::captionPicture(QStringLiteral("start-game-ex")), {},
                         false);
         EXPECT_TRUE(showsCaption(button.get(), QString::fromUtf8(language.enter)));
-        button->setIcon(KivGameStateButton::startCaption(QStringLiteral("start-game-qrcode")), {},
+        button->setIcon(KivGameStateButton::captionPicture(QStringLiteral("start-game-qrcode")), {},
                         false);
         EXPECT_TRUE(showsCaption(button.get(), QString::fromUtf8(language.byCode)));
         QCoreApplication::removeTranslator(&translator);
     }
+}
+
+TEST_F(GameStateButtonTest, EveryStateCaptionReadsInTheClientsLanguage)
+{
+    const QColor gold(0xFF, 0xE9, 0xB0);
+    const struct
+    {
+        const char *name;
+        const char *chinese, *english;
+        bool groupStyle;
+    } cases[] = {
+        {"download", "下载游戏", "Download", false},
+        {"started", "游戏中", "Running", false},
+        {"started-y38", "游戏中", "Running", true},
+        {"pause", "暂停下载", "Pause", false},
+        {"continue-download", "继续下载", "CONTINUE", false},
+        {"installing", "安装中", "Installing", false},
+        {"offline_hover-y38", "移除", "Remove", true},
+    };
+    for (const bool chinese : {true, false}) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(
+            QString::fromUtf8(chinese ? ZG_APPCONTROL_TEST_QM : ZG_APPCONTROL_TEST_EN_QM)));
+        QCoreApplication::installTranslator(&translator);
+        const auto button = ownedButton(5);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString picture = KivGameStateButton::captionPicture(QLatin1String(c.name));
+            EXPECT_TRUE(KivGameStateButton::isCaption(picture));
+            button->setIcon(picture, {}, false);
+            EXPECT_TRUE(showsCaption(button.get(),
+                                     QString::fromUtf8(chinese ? c.chinese : c.english),
+                                     c.groupStyle ? gold : QColor(Qt::white)));
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+    EXPECT_FALSE(KivGameStateButton::isCaption(QStringLiteral(":/svg/svg/text/unknown.svg")));
+    EXPECT_FALSE(KivGameStateButton::isCaption(QStringLiteral(":/svg/svg/download/download.svg")));
 }
 
 TEST_F(GameStateButtonTest, QrOffTurnImagesOfTheSpecialGames)
@@ -619,12 +658,19 @@ TEST_F(LimitedAccessTipPlacementTest, ATipDestroyedWithItsWindowCountsAsNone)
 TEST_F(GameStateButtonTest, GalleryShots)
 {
     const auto start = ownedButton(5);
-    start->setIcon(KivGameStateButton::startCaption(QStringLiteral("start-game")),
+    start->setIcon(KivGameStateButton::captionPicture(QStringLiteral("start-game")),
                    QStringLiteral(":/svg/svg/download/ic_startgame.svg"), true);
     start->setStyleSheet(start->styleSheet() + QStringLiteral("background-color:#DC1833;"));
     start->setQueuePosition(2);
     start->show();
     EXPECT_TRUE(saveShot(start.get(), QStringLiteral("KivGameStateButton-start")));
+
+    const auto running = ownedButton(5);
+    running->setIcon(KivGameStateButton::captionPicture(QStringLiteral("started")),
+                     QStringLiteral(":/svg/svg/download/ic_startgame.svg"), false);
+    running->setStyleSheet(running->styleSheet() + QStringLiteral("background-color:#3A3B3F;"));
+    running->show();
+    EXPECT_TRUE(saveShot(running.get(), QStringLiteral("KivGameStateButton-running")));
 
     const auto qr = ownedButton(6);
     qr->setStyleSheet(qr->styleSheet() + QStringLiteral("background-color:#DC1833;"));

@@ -1,9 +1,9 @@
 // The bubbles of a game page that tell the player a game they reserved has launched, one per
-// reserved game, each placed over that game's entry of the games strip. The page forwards the
+// reserved game, each placed under that game's entry of the games strip. The page forwards the
 // notifications model's create-or-close, show-or-hide and correct-position signals here; the
-// strip answers each position request (NotificationsModel::sigGetTipsPosition) with the entry's
-// point (sigBuildTips), which creates or moves the tip. A point with a negative coordinate (an
-// entry not shown) places nothing. GUI thread.
+// strip answers each position request (NotificationsModel::sigGetTipsPosition) with the point
+// under the entry in the page's coordinates (sigBuildTips), which creates or moves the tip. A
+// point with a negative coordinate (an entry not shown) places nothing. GUI thread.
 #pragma once
 
 #include <QObject>

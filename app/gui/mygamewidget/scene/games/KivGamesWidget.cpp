@@ -41,8 +41,10 @@ constexpr int kMoreButtonSlot = 32;
 // The more-games menu opens under the button, its right edge near the button's.
 constexpr int kMenuLeftOfButtonRight = 211;
 constexpr int kMenuBelowButton = 4;
-constexpr int kTipOffsetX = 50;
-constexpr int kTipOffsetY = 40;
+// A reservation tip's arrow points at its entry from just below it.
+constexpr int kTipBelowEntry = 10;
+// The answer for a game without an entry: negative, so that no tip is placed.
+constexpr QPoint kNoEntryTip(-50, -40);
 
 int lastGameId()
 {
@@ -67,7 +69,7 @@ KivGamesWidget::KivGamesWidget(QWidget *parent, const ViewParams &params)
     m_viewModel->attach();
     if (const auto notifications = ModelProvider::getModel<NotificationsModel>()) {
         connect(notifications.get(), &NotificationsModel::sigGetTipsPosition, this,
-                [this](QWidget *, int gameId) { onGetTipsPosition(gameId); });
+                [this](QWidget *page, int gameId) { onGetTipsPosition(page, gameId); });
     }
     if (const auto games = library()) {
         connect(games.get(), &MyGamesModel::sigSwitchGameFromPush, this, [this](int gameId) {
@@ -518,14 +520,14 @@ void KivGamesWidget::showEvent(QShowEvent *event)
     });
 }
 
-void KivGamesWidget::onGetTipsPosition(int gameId)
+void KivGamesWidget::onGetTipsPosition(QWidget *page, int gameId)
 {
-    QPoint point(-kTipOffsetX, -kTipOffsetY);
+    QPoint point = kNoEntryTip;
     KivGameItemWidget *button = buttonOf(gameId);
-    MainWindow *main = getMainWindow();
-    if (button && main) {
-        const QPoint corner = main->mapFromGlobal(button->mapToGlobal(QPoint(0, 0)));
-        point = corner - QPoint(kTipOffsetX, kTipOffsetY);
+    QWidget *frame = page ? page : getMainWindow();
+    if (button && frame) {
+        point = frame->mapFromGlobal(
+            button->mapToGlobal(QPoint(0, button->height() + kTipBelowEntry)));
     }
     if (const auto notifications = ModelProvider::getModel<NotificationsModel>())
         emit notifications->sigBuildTips(point, gameId);

@@ -58,7 +58,9 @@ private:
     void showMoreGames();
     void changeHeightAnimation(bool isUp);
     void fadeGames(bool out);
-    void onGetTipsPosition(int gameId);
+    // Answers a page's question where the game's reservation tip goes: under the game's entry, in
+    // the page's coordinates (the main window's without a page), or kNoEntryTip.
+    void onGetTipsPosition(QWidget *page, int gameId);
     KivGameItemWidget *buttonOf(int gameId) const;
     // The group's buttons in the order they were added.
     std::vector<KivGameItemWidget *> buttons() const;

@@ -7,16 +7,18 @@
 #include "KivGamesWidget.h"
 #include "KivMenuGameItem.h"
 #include "KivTailGamesBtn.h"
+#include "ReservationTips.h"
 #include "StateClock.h"
 
+#include "ArrowTip.h"
 #include "MainWindow.h"
-#include "ModelResult.h"
-#include "SaveShot.h"
 #include "ModelProvider.h"
+#include "ModelResult.h"
 #include "MyGamesModel.h"
 #include "NotificationsModel.h"
 #include "QuickModel.h"
 #include "RepositoryModel.h"
+#include "SaveShot.h"
 #include "SqlModel.h"
 #include "UserSessionModel.h"
 
@@ -432,7 +434,7 @@ TEST_F(GamesStripTest, AStripMadeInHideMoreGamesModeStartsRolledUp)
     games()->setHideMoreGames(false);
 }
 
-TEST_F(GamesStripTest, TipPointsAreAboveTheGamesButtonInMainWindowCoordinates)
+TEST_F(GamesStripTest, TipPointsAreUnderTheGamesButtonInMainWindowCoordinatesWithoutAPage)
 {
     makeStrip();
     list(named({11, 12}));
@@ -441,8 +443,8 @@ TEST_F(GamesStripTest, TipPointsAreAboveTheGamesButtonInMainWindowCoordinates)
     emit ModelProvider::getModel<NotificationsModel>()->sigGetTipsPosition(nullptr, 12);
     emit ModelProvider::getModel<NotificationsModel>()->sigGetTipsPosition(nullptr, 99);
     ASSERT_EQ(built.count(), 2);
-    const QPoint corner = button(12)->mapTo(main, QPoint(0, 0));
-    EXPECT_EQ(built.at(0).at(0).toPoint(), corner - QPoint(50, 40));
+    const QPoint under = button(12)->mapTo(main, QPoint(0, button(12)->height() + 10));
+    EXPECT_EQ(built.at(0).at(0).toPoint(), under);
     EXPECT_EQ(built.at(0).at(1).toInt(), 12);
     EXPECT_EQ(built.at(1).at(0).toPoint(), QPoint(-50, -40));
 
@@ -453,6 +455,44 @@ TEST_F(GamesStripTest, TipPointsAreAboveTheGamesButtonInMainWindowCoordinates)
     ASSERT_EQ(flipped.count(), 2);
     EXPECT_EQ(flipped.at(0), (QList<QVariant>{12, false}));
     EXPECT_EQ(flipped.at(1), (QList<QVariant>{11, true}));
+}
+
+// The game pages cover the window's content, which lies inside the window's shadow margins, or
+// at its corner once the window is maximised: the tip's arrow stands under the entry either way.
+TEST_F(GamesStripTest, AReservationTipStandsUnderItsEntryWhereverThePageLies)
+{
+    const struct
+    {
+        const char *name;
+        QPoint pageAt;
+    } cases[] = {
+        {"in-the-shadow-margins", main->floatWidgetGeometry().topLeft()},
+        {"maximised", QPoint(0, 0)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page(main);
+        page.setGeometry(QRect(c.pageAt, QSize(1280, 720)));
+        page.setStyleSheet(QStringLiteral("background: #16171A;"));
+        page.setAttribute(Qt::WA_StyledBackground);
+        strip = std::make_unique<KivGamesWidget>(&page, ViewParams{});
+        strip->move(0, 56);
+        strip->setStripWidth(1280);
+        page.show();
+        list(named({11, 12, 13}));
+        ReservationTips tips(&page);
+        tips.createOrClose(13, true);
+        ArrowTip *tip = tips.tip(13);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(tip->isVisible());
+        EXPECT_EQ(tip->mapToGlobal(QPoint(0, 0)),
+                  button(13)->mapToGlobal(QPoint(0, button(13)->height() + 10)));
+        EXPECT_TRUE(page.rect().contains(tip->geometry()));
+        if (c.pageAt.isNull())
+            EXPECT_TRUE(saveShot(page.grab(QRect(0, 0, 900, 160)).toImage(),
+                                 QStringLiteral("reservation-tip-under-its-entry")));
+        strip.reset();
+    }
 }
 
 QImage iconImage(const QIcon &icon)
