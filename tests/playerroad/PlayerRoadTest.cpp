@@ -139,9 +139,9 @@ protected:
     static QImage waitForStartButton();
     // Game 42's page, from the strip's list.
     static void openNativeHarbor();
-    // Presses the strip's "more games" and, in its list, the entry at `entry` from the main
-    // window's top-left corner.
-    static void openFromMoreGames(QPoint entry);
+    // Presses the strip's "more games" and, in its list turned `wheelDown` wheel steps down,
+    // the entry at `entry` from the main window's top-left corner.
+    static void openFromMoreGames(QPoint entry, int wheelDown = 0);
     // Until the client's main window shows; it is the road's from then on.
     static bool waitForMainWindow();
 
@@ -182,6 +182,14 @@ void PlayerRoad::setUpRoad()
     config.body
         = R"({"code":200,"msg":"ok","data":{"version":{"windows":{"latest":"1.18.40.14"}}}})";
     r.server.script("GET", "/app/v1/config/init", config, 50);
+    // The T8 title's page asks the server for its versions.
+    ASSERT_TRUE(r.server
+                    .command({{"cmd", "k204.generate"},
+                              {"cache", QStringLiteral(ZG_K204_CACHE)},
+                              {"program", QStringLiteral(ZG_TITLE_CLIENT)}})
+                    .value("ok")
+                    .toBool())
+        << "no T8 title content";
 
     r.display = std::make_unique<VirtualDisplay>(QSize(1920, 1080));
     ASSERT_TRUE(r.display->ready()) << "no Xvfb";
@@ -854,21 +862,24 @@ QRect pageContent(const QRect &window)
 }
 
 // ---- step 14: the title pages of their own ----
-// In the strip's "more games" list, below game 42: the T8 title's first edition and the K6 title.
+// In the strip's "more games" list, four entries above game 42: the T8 title's first edition; the
+// K6 title, the list's last entry, where 42 is once the list is turned to its end.
 constexpr int kT8Game = 28;
-const QPoint kT8InList(1173, 499);
+const QPoint kT8InList = kNativeHarborInList - QPoint(0, 4 * 42);
 constexpr int kK6Game = 37;
-const QPoint kK6InList(1173, 499);
+constexpr int kToTheListsEnd = 10;
 
-void PlayerRoad::openFromMoreGames(QPoint entry)
+void PlayerRoad::openFromMoreGames(QPoint entry, int wheelDown)
 {
     Road &r = road();
     const QRect window = r.mainArea;
     ASSERT_TRUE(r.screen->click(fromRight(window, kMoreGamesFromRight, kStripRow)));
     const QRect item(window.topLeft() + entry - QPoint(40, 12), QSize(160, 24));
-    EXPECT_TRUE(saveShot(waitForLight(item, 100, "no more-games list"),
-                         QStringLiteral("MoreGames")));
+    waitForLight(item, 100, "no more-games list");
     ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(r.screen->move(window.topLeft() + entry));
+    for (int i = 0; i < wheelDown; ++i)
+        ASSERT_TRUE(r.screen->click(window.topLeft() + entry, 5));
     ASSERT_TRUE(r.screen->click(window.topLeft() + entry));
 }
 
@@ -880,17 +891,18 @@ TEST_F(PlayerRoad, Step14TheTitlePagesOfTheirOwnOpenFromTheStrip)
     {
         int game;
         QPoint entry;
+        int wheelDown;
         QString opened;
         QString picture;
     } pages[] = {
-        {kT8Game, kT8InList, QStringLiteral("[t8] init t8 game widget, game id %1").arg(kT8Game),
+        {kT8Game, kT8InList, 0, QStringLiteral("[t8] init t8 game widget, game id %1").arg(kT8Game),
          QStringLiteral("Step14-T8Page")},
-        {kK6Game, kK6InList, QString(), QStringLiteral("Step14-K6Page")},
+        {kK6Game, kNativeHarborInList, kToTheListsEnd, QString(), QStringLiteral("Step14-K6Page")},
     };
     for (const auto &page : pages) {
         SCOPED_TRACE(page.game);
         const QImage before = r.screen->shot();
-        openFromMoreGames(page.entry);
+        openFromMoreGames(page.entry, page.wheelDown);
         ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(page.opened.isEmpty() || r.client.waitForText(page.opened)) << "the page did not open";
         const auto shown = [&](const QImage &shot) {
