@@ -897,14 +897,17 @@ TEST_F(PlayerRoad, Step14TheTitlePagesOfTheirOwnOpenFromTheStrip)
     } pages[] = {
         {kT8Game, kT8InList, 0, QStringLiteral("[t8] init t8 game widget, game id %1").arg(kT8Game),
          QStringLiteral("Step14-T8Page")},
-        {kK6Game, kNativeHarborInList, kToTheListsEnd, QString(), QStringLiteral("Step14-K6Page")},
+        // (The K6 page asks for its news as it opens.)
+        {kK6Game, kNativeHarborInList, kToTheListsEnd,
+         QStringLiteral("activity_news?app_id=%1, response").arg(kK6Game),
+         QStringLiteral("Step14-K6Page")},
     };
     for (const auto &page : pages) {
         SCOPED_TRACE(page.game);
         const QImage before = r.screen->shot();
         openFromMoreGames(page.entry, page.wheelDown);
         ASSERT_FALSE(HasFailure());
-        ASSERT_TRUE(page.opened.isEmpty() || r.client.waitForText(page.opened)) << "the page did not open";
+        ASSERT_TRUE(r.client.waitForText(page.opened)) << "the page did not open";
         const auto shown = [&](const QImage &shot) {
             return shot.copy(content) != before.copy(content)
                    && countPixels(shot, content, isLight) > 800;
