@@ -4,63 +4,167 @@
 #include "SettingsStore.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
+#include <csignal>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The process `pid` has ended (a zombie counts as ended) or is not there.
+bool processEnded(int pidfd)
+{
+    pollfd ready{pidfd, POLLIN, 0};
+    return pidfd < 0 || ::poll(&ready, 1, 0) != 0;
+}
+
+} // namespace
+
+RoadClient::RoadClient()
+{
+    // Clients that outlive what started them (a launcher, a restart) come to this process, so
+    // their exit is seen and their status read.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
 RoadClient::~RoadClient()
 {
     // Asked to end first, as the desktop's log-out would: a killed client can leave its settings
     // store's lock behind.
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    readOutput();
+    if (m_pidfd >= 0)
+        end();
+    if (m_pidfd >= 0)
+        ::close(m_pidfd);
 }
 
 bool RoadClient::start(const QString &program, const QProcessEnvironment &environment,
                        const QString &outputFile)
 {
-    m_file.setFileName(outputFile);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile emptied(outputFile);
+    if (!emptied.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
+    emptied.close();
+    m_file.setFileName(outputFile);
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    m_watcher = std::make_unique<QFileSystemWatcher>(QStringList{outputFile});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(outputFile, QIODevice::Append);
     m_process.setProcessEnvironment(environment);
     m_process.start(program, QStringList());
-    return m_process.waitForStarted();
+    if (!m_process.waitForStarted())
+        return false;
+    watch(m_process.processId());
+    m_started = true;
+    return true;
+}
+
+void RoadClient::watch(qint64 pid)
+{
+    if (m_pidfd >= 0)
+        ::close(m_pidfd);
+    m_pid = pid;
+    m_exitCode = -1;
+    m_pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+}
+
+bool RoadClient::follow(const QString &name, int boundMs)
+{
+    const QDeadlineTimer deadline(boundMs);
+    qint64 found = 0;
+    while (!(found = runningProgram(name, m_pid))) {
+        if (deadline.hasExpired())
+            return false;
+        waitForGrowth(int(deadline.remainingTime()));
+        readOutput();
+    }
+    collectExit();
+    watch(found);
+    m_started = false;
+    return true;
+}
+
+bool RoadClient::end()
+{
+    if (!running())
+        return waitForExit();
+    ::kill(pid_t(m_pid), SIGTERM);
+    if (waitForExit(10000))
+        return true;
+    ::kill(pid_t(m_pid), SIGKILL);
+    return waitForExit();
+}
+
+bool RoadClient::running() const
+{
+    return !processEnded(m_pidfd);
 }
 
 void RoadClient::readOutput()
 {
-    const QByteArray read = m_process.readAll();
-    m_output += read;
-    if (m_file.isOpen()) {
-        m_file.write(read);
-        m_file.flush();
+    if (m_file.isOpen())
+        m_output += m_file.readAll();
+}
+
+void RoadClient::waitForGrowth(int ms)
+{
+    if (m_file.size() > m_file.pos())
+        return;
+    QEventLoop loop;
+    QObject::connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, &loop, &QEventLoop::quit);
+    std::unique_ptr<QSocketNotifier> ending;
+    if (running()) {
+        ending = std::make_unique<QSocketNotifier>(m_pidfd, QSocketNotifier::Read);
+        QObject::connect(ending.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit);
     }
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(ms);
+    if (m_file.size() > m_file.pos())
+        return;
+    loop.exec();
+}
+
+void RoadClient::collectExit()
+{
+    if (m_exitCode >= 0 || !processEnded(m_pidfd))
+        return;
+    if (m_started) {
+        m_process.waitForFinished();
+        if (m_process.exitStatus() == QProcess::NormalExit)
+            m_exitCode = m_process.exitCode();
+        return;
+    }
+    int status = 0;
+    if (::waitpid(pid_t(m_pid), &status, 0) == m_pid && WIFEXITED(status))
+        m_exitCode = WEXITSTATUS(status);
 }
 
 bool RoadClient::waitUntil(const std::function<bool()> &done, int boundMs, int recheckMs)
 {
     const QDeadlineTimer deadline(boundMs);
+    readOutput();
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        const int remaining = int(deadline.remainingTime());
-        const int slice = recheckMs > 0 ? std::min(recheckMs, remaining) : remaining;
-        if (m_process.bytesAvailable() == 0 && !m_process.waitForReadyRead(slice)) {
-            if (m_process.state() == QProcess::NotRunning) {
-                readOutput();
-                return done();
-            }
-            continue;
+        if (!running()) {
+            readOutput();
+            return done();
         }
+        const int remaining = int(deadline.remainingTime());
+        waitForGrowth(recheckMs > 0 ? std::min(recheckMs, remaining) : remaining);
         readOutput();
     }
     return true;
@@ -73,10 +177,16 @@ bool RoadClient::waitForText(const QString &text, int times, int boundMs)
 
 bool RoadClient::waitForExit(int boundMs)
 {
-    const bool ended
-        = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(boundMs);
+    const QDeadlineTimer deadline(boundMs);
+    while (running()) {
+        if (deadline.hasExpired())
+            return false;
+        waitForGrowth(int(deadline.remainingTime()));
+        readOutput();
+    }
+    collectExit();
     readOutput();
-    return ended;
+    return true;
 }
 
 std::string RoadClient::tail(int bytes) const
@@ -200,21 +310,46 @@ bool isLight(QRgb pixel)
     return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
 }
 
+namespace {
+
+// Whether process `pid` runs with this test's home.
+bool inThisHome(const QString &pid)
+{
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+    return environment.open(QIODevice::ReadOnly)
+           && environment.readAll().split('\0').contains("HOME=" + QDir::homePath().toUtf8());
+}
+
+QString programOf(const QString &pid)
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+}
+
+} // namespace
+
 QStringList programsLeftRunning(const QString &prefix)
 {
-    const QByteArray home = "HOME=" + QDir::homePath().toUtf8();
     QStringList left;
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        const QString program = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        const QString program = programOf(pid);
         const bool ours = program.startsWith(prefix + QLatin1Char('/'))
                           || (QFileInfo(program).fileName() == QLatin1String("aria2c")
-                              && environment.open(QIODevice::ReadOnly)
-                              && environment.readAll().split('\0').contains(home));
+                              && inThisHome(pid));
         if (ours)
             left << QStringLiteral("%1 (%2)").arg(program, pid);
     }
     return left;
+}
+
+qint64 runningProgram(const QString &name, qint64 other)
+{
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const qint64 pid = entry.toLongLong();
+        if (pid > 0 && pid != other && QFileInfo(programOf(entry)).fileName() == name
+            && inThisHome(entry))
+            return pid;
+    }
+    return 0;
 }
 
 int runToEnd(const QString &program, const QStringList &arguments,

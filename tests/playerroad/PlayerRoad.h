@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -14,21 +15,33 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
-// The client as the player starts it; everything it writes goes to one file, which outlives the
-// run, and is read back for the waits.
+// The client as the player starts it, and the client that takes its place (one the launcher
+// starts, one restarted after a language switch or an update): each writes into one file, which
+// outlives the run and is read back for the waits as it grows.
 class RoadClient
 {
 public:
-    RoadClient() = default;
+    RoadClient();
     ~RoadClient();
     RoadClient(const RoadClient &) = delete;
     RoadClient &operator=(const RoadClient &) = delete;
 
+    // Starts `program` writing into `outputFile`, emptied first.
     bool start(const QString &program, const QProcessEnvironment &environment,
                const QString &outputFile);
-    qint64 pid() const { return m_process.processId(); }
-    bool running() const { return m_process.state() == QProcess::Running; }
+    // The file the client writes into: what starts a client for the road writes there too.
+    QString outputFile() const { return m_file.fileName(); }
+    // Follows the program named `name` of this test's home other than the one followed so
+    // far, once it runs (read on the output file's growth: what starts it writes there); false
+    // when none starts within `boundMs`.
+    bool follow(const QString &name, int boundMs = 60000);
+    // Asks the client to end, as the desktop's log-out would (a killed client can leave its
+    // settings store's lock behind), and kills it when it does not; true once it has ended.
+    bool end();
+    qint64 pid() const { return m_pid; }
+    bool running() const;
 
     // Reads what the client writes until `done` holds, checked after each read and, with
     // `recheckMs` > 0, also after that long without output (for what changes on screen after the
@@ -40,16 +53,27 @@ public:
     int count(const QString &text) const { return m_output.count(text.toUtf8()); }
     const QByteArray &output() const { return m_output; }
     bool waitForExit(int boundMs = 60000);
-    int exitCode() const { return m_process.exitCode(); }
+    // The followed client's exit code once it ended; -1 while it runs or when it was killed.
+    int exitCode() const { return m_exitCode; }
     // The end of the output, for a failure's message.
     std::string tail(int bytes = 4000) const;
 
 private:
+    void watch(qint64 pid);
     void readOutput();
+    // Until the file grows, the client ends or `ms` pass.
+    void waitForGrowth(int ms);
+    void collectExit();
 
     QProcess m_process;
     QFile m_file;
     QByteArray m_output;
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
+    qint64 m_pid = 0;
+    int m_pidfd = -1;
+    int m_exitCode = -1;
+    // The followed client is the one `start` started (its status is the QProcess's).
+    bool m_started = false;
 };
 
 // A virtual display and what the player does on it, through xdotool and ImageMagick's import.
@@ -86,6 +110,8 @@ bool isLight(QRgb pixel);
 // The programs still running of the installed tree under `prefix`, and the aria2 processes of
 // this test's home.
 QStringList programsLeftRunning(const QString &prefix);
+// A running program named `name` of this test's home other than `other`; 0 when there is none.
+qint64 runningProgram(const QString &name, qint64 other);
 
 // ---- Shared by the steps of the links, the notifications and the self-update ----
 

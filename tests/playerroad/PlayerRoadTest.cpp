@@ -139,6 +139,11 @@ protected:
     static QImage waitForStartButton();
     // Game 42's page, from the strip's list.
     static void openNativeHarbor();
+    // Presses the strip's "more games" and, in its list turned `wheelDown` wheel steps down,
+    // the entry at `entry` from the main window's top-left corner.
+    static void openFromMoreGames(QPoint entry, int wheelDown = 0);
+    // Until the client's main window shows; it is the road's from then on.
+    static bool waitForMainWindow();
 
 private:
     static void setUpRoad();
@@ -177,6 +182,14 @@ void PlayerRoad::setUpRoad()
     config.body
         = R"({"code":200,"msg":"ok","data":{"version":{"windows":{"latest":"1.18.40.14"}}}})";
     r.server.script("GET", "/app/v1/config/init", config, 50);
+    // The T8 title's page asks the server for its versions.
+    ASSERT_TRUE(r.server
+                    .command({{"cmd", "k204.generate"},
+                              {"cache", QStringLiteral(ZG_K204_CACHE)},
+                              {"program", QStringLiteral(ZG_TITLE_CLIENT)}})
+                    .value("ok")
+                    .toBool())
+        << "no T8 title content";
 
     r.display = std::make_unique<VirtualDisplay>(QSize(1920, 1080));
     ASSERT_TRUE(r.display->ready()) << "no Xvfb";
@@ -208,15 +221,23 @@ QRect dockArea(const QRect &window)
         .translated(window.topLeft());
 }
 
+bool PlayerRoad::waitForMainWindow()
+{
+    Road &r = road();
+    if (!r.client.waitUntil([&] {
+            return (r.mainWindow = r.screen->window(QStringLiteral("ZorvaGames"), r.client.pid()));
+        }))
+        return false;
+    r.mainArea = r.screen->geometry(r.mainWindow);
+    return true;
+}
+
 TEST_F(PlayerRoad, Step01FirstStartShowsTheStoreUnderTheTitleDock)
 {
     Road &r = road();
     ASSERT_TRUE(r.client.waitForText(QStringLiteral("[ws] receive js ready signal")))
         << "the store page never reported ready";
-    ASSERT_TRUE(r.client.waitUntil([&] {
-        return (r.mainWindow = r.screen->window(QStringLiteral("ZorvaGames"), r.client.pid()));
-    })) << "no main window on the screen";
-    r.mainArea = r.screen->geometry(r.mainWindow);
+    ASSERT_TRUE(waitForMainWindow()) << "no main window on the screen";
     EXPECT_GE(r.mainArea.width(), 1299);
     EXPECT_GE(r.mainArea.height(), 751);
     // The configuration was checked against the server.
@@ -634,14 +655,9 @@ constexpr qint64 kHarborDataSize = 60000;
 
 void PlayerRoad::openNativeHarbor()
 {
-    Road &r = road();
-    const QRect window = r.mainArea;
-    ASSERT_TRUE(r.screen->click(fromRight(window, kMoreGamesFromRight, kStripRow)));
-    const QRect item(window.topLeft() + kNativeHarborInList - QPoint(40, 12), QSize(160, 24));
-    waitForLight(item, 100, "no more-games list");
+    openFromMoreGames(kNativeHarborInList);
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(r.screen->click(window.topLeft() + kNativeHarborInList));
-    waitForLight(stateArea(window), 300, "no state button on 42's page");
+    waitForLight(stateArea(road().mainArea), 300, "no state button on 42's page");
 }
 
 TEST_F(PlayerRoad, Step05InstallThroughAria2)
@@ -838,25 +854,97 @@ TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
         << "the feedback window stayed";
 }
 
+// The main window's content under the title dock, above the page's bottom row.
+QRect pageContent(const QRect &window)
+{
+    return QRect(window.left() + kLeft, window.top() + kTop + kDockHeight,
+                 window.width() - kLeft - kRight, window.height() - kTop - kBottom - 200);
+}
+
+// ---- step 14: the title pages of their own ----
+// In the strip's "more games" list, four entries above game 42: the T8 title's first edition; the
+// K6 title, the list's last entry, where 42 is once the list is turned to its end.
+constexpr int kT8Game = 28;
+const QPoint kT8InList = kNativeHarborInList - QPoint(0, 4 * 42);
+constexpr int kK6Game = 37;
+constexpr int kToTheListsEnd = 10;
+
+void PlayerRoad::openFromMoreGames(QPoint entry, int wheelDown)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    ASSERT_TRUE(r.screen->click(fromRight(window, kMoreGamesFromRight, kStripRow)));
+    const QRect item(window.topLeft() + entry - QPoint(40, 12), QSize(160, 24));
+    waitForLight(item, 100, "no more-games list");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(r.screen->move(window.topLeft() + entry));
+    for (int i = 0; i < wheelDown; ++i)
+        ASSERT_TRUE(r.screen->click(window.topLeft() + entry, 5));
+    ASSERT_TRUE(r.screen->click(window.topLeft() + entry));
+}
+
+TEST_F(PlayerRoad, Step14TheTitlePagesOfTheirOwnOpenFromTheStrip)
+{
+    Road &r = road();
+    const QRect content = pageContent(r.mainArea);
+    const struct
+    {
+        int game;
+        QPoint entry;
+        int wheelDown;
+        QString opened;
+        QString picture;
+    } pages[] = {
+        {kT8Game, kT8InList, 0, QStringLiteral("[t8] init t8 game widget, game id %1").arg(kT8Game),
+         QStringLiteral("Step14-T8Page")},
+        // (The K6 page asks for its news as it opens.)
+        {kK6Game, kNativeHarborInList, kToTheListsEnd,
+         QStringLiteral("activity_news?app_id=%1, response").arg(kK6Game),
+         QStringLiteral("Step14-K6Page")},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.game);
+        const QImage before = r.screen->shot();
+        openFromMoreGames(page.entry, page.wheelDown);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(r.client.waitForText(page.opened)) << "the page did not open";
+        const auto shown = [&](const QImage &shot) {
+            return shot.copy(content) != before.copy(content)
+                   && countPixels(shot, content, isLight) > 800;
+        };
+        const QImage shot = waitForPicture(shown);
+        EXPECT_TRUE(saveShot(shot, page.picture));
+        EXPECT_TRUE(shown(shot)) << "the title's page is not on the screen";
+    }
+}
+
 // A link of the platform's scheme, opened as the desktop opens links, goes to the launcher that
 // the client's desktop entry names, which hands it to the running client: the linked game's page
 // shows.
 constexpr int kLinkedGame = 12;
 
+// Opens `link` as on the player's desktop, whose own opener reads the client's desktop entry
+// (xdg-open's fallback for a bare window manager cannot run a quoted program); what it starts
+// writes into `outputFile`. Its exit code.
+int openLink(const QProcessEnvironment &environment, const QString &link, const QString &outputFile)
+{
+    QProcessEnvironment desktop = environment;
+    desktop.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    return runToEnd(QStringLiteral("xdg-open"), {link}, desktop, outputFile);
+}
+
+QString linkedGame()
+{
+    return QStringLiteral("zorvagames://mygame/?gameId=%1").arg(kLinkedGame);
+}
+
 TEST_F(PlayerRoad, Step15ALinkReachesTheRunningClientAndOpensTheGamesPage)
 {
     Road &r = road();
-    const QRect window = r.mainArea;
-    const QRect content(window.left() + kLeft, window.top() + kTop + kDockHeight,
-                        window.width() - kLeft - kRight, window.height() - kTop - kBottom - 200);
+    const QRect content = pageContent(r.mainArea);
     const QImage before = r.screen->shot();
     const int asked = newsRequests(r.server, kLinkedGame);
-    const QString link = QStringLiteral("zorvagames://mygame/?gameId=%1").arg(kLinkedGame);
-    // As on the player's desktop, whose own opener reads the entry (xdg-open's fallback for a
-    // bare window manager cannot run a quoted program).
-    QProcessEnvironment desktop = r.screen->environment();
-    desktop.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
-    ASSERT_EQ(runToEnd(QStringLiteral("xdg-open"), {link}, desktop,
+    ASSERT_EQ(openLink(r.screen->environment(), linkedGame(),
                        QFileInfo(QStringLiteral(ZG_ROAD_LOG)).dir().filePath(
                            QStringLiteral("link-output.txt"))),
               0)
@@ -873,6 +961,27 @@ TEST_F(PlayerRoad, Step15ALinkReachesTheRunningClientAndOpensTheGamesPage)
     const QImage page = waitForPicture(changed);
     EXPECT_TRUE(saveShot(page, QStringLiteral("Step15-LinkedGamePage")));
     EXPECT_TRUE(changed(page)) << "the linked game's page is not on the screen";
+}
+
+// With no client running, the launcher that the link reaches starts the client, which opens the
+// linked game's page.
+TEST_F(PlayerRoad, Step15BWithNoClientRunningTheLinkStartsIt)
+{
+    Road &r = road();
+    ASSERT_TRUE(r.client.end()) << "the client did not end";
+    const int asked = newsRequests(r.server, kLinkedGame);
+    ASSERT_EQ(openLink(r.screen->environment(), linkedGame(), r.client.outputFile()), 0)
+        << "xdg-open found no handler of the link";
+    ASSERT_TRUE(r.client.follow(QStringLiteral("ZorvaGamesInstaller")))
+        << "the launcher started no client";
+    ASSERT_TRUE(waitForMainWindow()) << "the started client shows no main window";
+    ASSERT_TRUE(r.client.waitUntil([&] { return newsRequests(r.server, kLinkedGame) > asked; }))
+        << "the started client did not open the linked game's page";
+    const QRect content = pageContent(r.mainArea);
+    const auto shown = [&](const QImage &shot) { return countPixels(shot, content, isLight) > 800; };
+    const QImage page = waitForPicture(shown);
+    EXPECT_TRUE(saveShot(page, QStringLiteral("Step15-StartedByTheLink")));
+    EXPECT_TRUE(shown(page)) << "the linked game's page is not on the screen";
 }
 
 TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)

@@ -2,6 +2,7 @@
 
 #include "XcbAtom.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -73,15 +74,22 @@ TrayHost::~TrayHost()
 QRect TrayHost::firstIcon() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_icons.empty())
+    const auto docked = std::find_if(m_icons.begin(), m_icons.end(),
+                                     [](xcb_window_t icon) { return icon != 0; });
+    if (docked == m_icons.end())
         return {};
-    return QRect(m_at, QSize(kIconSize, kIconSize));
+    return QRect(m_at + QPoint(int(docked - m_icons.begin()) * kIconSize, 0),
+                 QSize(kIconSize, kIconSize));
 }
 
 void TrayHost::run()
 {
     while (xcb_generic_event_t *event = xcb_wait_for_event(m_connection)) {
         std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> held(event, &std::free);
+        if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY) {
+            undock(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window);
+            continue;
+        }
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
             continue;
         const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
@@ -94,10 +102,14 @@ void TrayHost::run()
 
 void TrayHost::dock(xcb_window_t icon)
 {
+    // The first free place: an icon whose program ended left its place.
     int index = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        index = int(m_icons.size());
+        const auto free = std::find(m_icons.begin(), m_icons.end(), xcb_window_t(0));
+        index = int(free - m_icons.begin());
+        if (free == m_icons.end())
+            m_icons.push_back(0);
     }
     const std::uint32_t size[] = {kIconSize, kIconSize};
     xcb_reparent_window(m_connection, icon, m_window, std::int16_t(index * kIconSize), 0);
@@ -107,5 +119,11 @@ void TrayHost::dock(xcb_window_t icon)
     sendMessage(m_connection, icon, m_xembed, 0,
                 {XCB_CURRENT_TIME, kEmbeddedNotify, 0, m_window, 0});
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_icons.push_back(icon);
+    m_icons[std::size_t(index)] = icon;
+}
+
+void TrayHost::undock(xcb_window_t icon)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::replace(m_icons.begin(), m_icons.end(), icon, xcb_window_t(0));
 }

@@ -23,12 +23,13 @@ public:
     TrayHost &operator=(const TrayHost &) = delete;
 
     bool ready() const { return m_window != 0; }
-    // The screen area of the first docked icon; empty while none has docked.
+    // The screen area of the first docked icon; empty while none is docked.
     QRect firstIcon() const;
 
 private:
     void run();
     void dock(xcb_window_t icon);
+    void undock(xcb_window_t icon);
 
     static constexpr int kIconSize = 24;
 

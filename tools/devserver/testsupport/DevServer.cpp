@@ -248,6 +248,14 @@ void DevServer::writeServiceSettings() const
     ServiceSettings::setValue(QStringLiteral("service/httpdns/mainlandUpdateHost"), self);
     ServiceSettings::setValue(QStringLiteral("service/httpdns/overseaUpdateHost"), self);
     ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"), self);
+    // The K204 title pages' addresses, their paths kept.
+    for (const char *key : {"service/k204/updateBaseUrl", "service/k204/innerListBaseUrl",
+                            "service/k204/innerPatchBaseUrl", "service/k204/packageBaseUrl",
+                            "service/k204/reportEndpoint"}) {
+        QUrl address(ServiceSettings::text(QString::fromLatin1(key)));
+        address.setPort(m_httpsPort);
+        ServiceSettings::setValue(QString::fromLatin1(key), address.toString());
+    }
 }
 
 QJsonArray DevServer::aria2Calls(const char *method)
