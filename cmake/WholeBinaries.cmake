@@ -96,6 +96,7 @@ set(ZG_WHOLE_BINARIES
     tolvgame_tests
     tolvhandlers_tests
     tolvimpl_bind_window_tests
+    tolvimpl_compliance_tests
     tolvimpl_face_webview_tests
     tolvimpl_login_tests
     tolvimpl_pay_tests

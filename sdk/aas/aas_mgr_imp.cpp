@@ -158,6 +158,9 @@ void AASMgrImp::UpdateTimeTipPosition(int hAlign, int vAlign, int dx, int dy)
 bool AASMgrImp::Launch(int aasType, int unrealnameGuide, int showCountdown)
 {
     if (m_launched) {
+        // After a release only the windows' side is gone: the next session gets it back.
+        if (!m_uiWorker.IsCreated())
+            return OpenUiWorker();
         AasLog("[aas] duplicate aas Launch, already launched!");
         return true;
     }
@@ -170,14 +173,21 @@ bool AASMgrImp::Launch(int aasType, int unrealnameGuide, int showCountdown)
         m_worker.Stop();
         return false;
     }
-    // The UI worker is the hidden window on this thread, which owns the library's windows.
-    if (!m_uiWorker.CreateWorkerWindow()) {
+    if (!OpenUiWorker()) {
         m_worker.Stop();
         return false;
     }
-    AasLog("[aas] LaunchUiLoop start");
     m_launched = true;
     PostToWorker([this] { LaunchStep(); });
+    return true;
+}
+
+// The UI worker is the hidden window on this thread, which owns the library's windows.
+bool AASMgrImp::OpenUiWorker()
+{
+    if (!m_uiWorker.CreateWorkerWindow())
+        return false;
+    AasLog("[aas] LaunchUiLoop start");
     return true;
 }
 

@@ -57,7 +57,7 @@ public:
     void UpdateClientLoginSn(const char *clientLoginSn) override;
     void UpdateTimeTipPosition(int hAlign, int vAlign, int dx, int dy) override;
     bool Launch(int aasType, int unrealnameGuide, int showCountdown) override;
-    bool IsLaunched() override { return m_launched; }
+    bool IsLaunched() override { return m_launched && m_uiWorker.IsCreated(); }
     void Release() override;
     void StopAtExit() override;
     void Start() override;
@@ -137,6 +137,7 @@ private:
     bool UidMatches(const std::string &uid) const;
 
     // Prompts (GUI thread).
+    bool OpenUiWorker();
     void TimeoutPrompt(const std::u16string &text);
     std::uintptr_t GetOwnerWindow();
     void FindOwnerWindow();

@@ -52,8 +52,12 @@ public:
     virtual void UpdateMainHost(const char *mainHost) = 0;
     virtual void UpdateClientLoginSn(const char *clientLoginSn) = 0;
     virtual void UpdateTimeTipPosition(int hAlign, int vAlign, int dx, int dy) = 0;
+    // On the game's UI thread. After a Release it opens the windows' side again on this thread;
+    // the worker, its queue and the settings of the first launch stay.
     virtual bool Launch(int aasType, int unrealnameGuide, int showCountdown) = 0;
+    // Launched and not released since: the core launches again at the next login's end.
     virtual bool IsLaunched() = 0;
+    // Closes the windows; the worker goes on with its queue and timer.
     virtual void Release() = 0;
     // At process exit, before the libraries its requests use are cleaned up: the worker ends
     // after the step it runs, the pending steps and the timer dropped.

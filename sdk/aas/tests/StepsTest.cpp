@@ -98,16 +98,30 @@ TEST_F(CheckEnterTest, AnUnregisteredAccountWaitsForTheUserUpdate)
     }
 }
 
+// In the first session and in the next one, after a release and a new launch: the process's
+// manager outlives the release.
 TEST_F(CheckEnterTest, AMinorIsRefusedAfterTheAlert)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
-    verdict({{QStringLiteral("code"), 405}, {QStringLiteral("rm"), QStringLiteral("20")},
-             {QStringLiteral("msg"), QStringLiteral("未成年人不可进入")}});
-    checkEnter();
-    EXPECT_TRUE(logged("[aas] DoCheckEnterWithSn 405 PostUiWork"));
-    EXPECT_EQ(alertText(), QStringLiteral("未成年人不可进入"));
-    ASSERT_NO_FATAL_FAILURE(closeAlert());
-    EXPECT_EQ(callback.callsOf("OnCheckEnterDone"), std::vector<std::string>{"OnCheckEnterDone(false,1)"});
+    for (const bool released : {false, true}) {
+        SCOPED_TRACE(released ? "launched again after a release" : "first launch");
+        if (released) {
+            manager->Release();
+            EXPECT_FALSE(manager->IsLaunched()) << "the core launches at the next login's end";
+            ASSERT_TRUE(manager->Launch(1, 1, 1));
+            EXPECT_TRUE(manager->IsLaunched());
+            EXPECT_FALSE(logged("[aas] duplicate aas Launch"));
+            callback.clear();
+        }
+        verdict({{QStringLiteral("code"), 405}, {QStringLiteral("rm"), QStringLiteral("20")},
+                 {QStringLiteral("msg"), QStringLiteral("未成年人不可进入")}});
+        checkEnter();
+        EXPECT_TRUE(logged("[aas] DoCheckEnterWithSn 405 PostUiWork"));
+        EXPECT_EQ(alertText(), QStringLiteral("未成年人不可进入"));
+        ASSERT_NO_FATAL_FAILURE(closeAlert());
+        EXPECT_EQ(callback.callsOf("OnCheckEnterDone"),
+                  std::vector<std::string>{"OnCheckEnterDone(false,1)"});
+    }
 }
 
 TEST_F(ManagerTest, QueryRealnameHoldsTheEnterUntilTheUserUpdate)

@@ -57,8 +57,10 @@ TEST_F(CheckoutTest, ClosedWhileTheInitIsHeldReportsNotCompleted)
     open(order, false);
     ASSERT_TRUE(server.waitHeld(QStringLiteral("init")));
     EXPECT_EQ(mainTab(), 0);
-    click(QStringLiteral("closebtn"));
+    // The close waits for the form's running request: its answer comes while the window closes
+    // and must not reach it.
     server.release(QStringLiteral("init"));
+    click(QStringLiteral("closebtn"));
     ASSERT_TRUE(waitResult());
     EXPECT_EQ(payResults(), std::vector<std::string>{"4"});
 }
@@ -401,24 +403,32 @@ TEST_F(CheckoutV3Test, EveryEpaySubMethodDisabledSelectsNoneAndSendsNone)
 TEST_F(CheckoutTest, QrCodePanelFetchesTheImageArmsPollingAndDropsAStaleReply)
 {
     const std::string order = makeOrder({}, {QStringLiteral("alipayqr"), QStringLiteral("weixinpayqr")});
-    server.script("GET", orderPath(order, "/payments"), reply(200, R"({"code":200,"order":{"qrcode":"x","qrcode_img_url":""}})", {}, QStringLiteral("qr")));
+    const QByteArray payments = orderPath(order, "/payments");
+    server.script("GET", payments, reply(200, R"({"code":200,"order":{"qrcode":"x","qrcode_img_url":""}})", {}, QStringLiteral("qr")));
+    DevServer::Reply second;
+    second.hold = QStringLiteral("second");
+    second.route = true;
+    server.script("GET", payments, second);
     open(order);
     ASSERT_TRUE(server.waitHeld(QStringLiteral("qr")));
     EXPECT_EQ(tabOf(QStringLiteral("payinfo_tab")), int(CCheckoutSelectPage::kWaiting));
     selectTile(QStringLiteral("weixinpayqr"));
+    // The first method's answer comes after the choice changed; it has reached the UI thread
+    // once the second method's request is at the server.
+    server.release(QStringLiteral("qr"));
+    ASSERT_TRUE(server.waitHeld(QStringLiteral("second")));
+    formtest::Drain();
+    EXPECT_EQ(tabOf(QStringLiteral("payinfo_tab")), int(CCheckoutSelectPage::kWaiting))
+        << "the stale answer shows nothing";
+
+    server.release(QStringLiteral("second"));
     ASSERT_TRUE(pump([&] { return tabOf(QStringLiteral("payinfo_tab")) == CCheckoutSelectPage::kQrCode; }));
+    EXPECT_EQ(form->GetModel().selectedKey, "weixinpayqr");
     EXPECT_EQ(text(QStringLiteral("qrcode_paymethod_title")), QStringLiteral("weixinpayqr"));
     EXPECT_EQ(find(QStringLiteral("qrcode_paymethod_logo"))->GetBkImage(), QStringLiteral("img/icon_wechatScan.png"));
     EXPECT_TRUE(pollArmed());
     ASSERT_TRUE(pump([&] { return !find(QStringLiteral("qrcode_picture"))->GetBkImage().isEmpty(); }));
     EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("CheckoutForm_select_qrcode")));
-
-    server.release(QStringLiteral("qr"));
-    ASSERT_TRUE(waitCalls(QStringLiteral("games/{game}/orders/{order}/payments"), 2));
-    formtest::Drain();
-    EXPECT_EQ(form->GetModel().selectedKey, "weixinpayqr");
-    EXPECT_EQ(tabOf(QStringLiteral("payinfo_tab")), int(CCheckoutSelectPage::kQrCode));
-    EXPECT_EQ(text(QStringLiteral("qrcode_paymethod_title")), QStringLiteral("weixinpayqr"));
 }
 
 TEST_F(CheckoutTest, BrowserPaymentOpensTheAddressOnceAndConfirmsByOneQuery)

@@ -666,10 +666,13 @@ TEST_F(PayFormTest, QrcodeWindowHandsTheOrderStatusToThePayWindow)
     server.script("GET", orderPath + "/payments", reply(200, "{}", {}, QStringLiteral("qrgate")));
     ClickOn(*form, "confirmpay");
     ASSERT_TRUE(pump([&] { return (qrcode = formtest::ShownWindow<QrcodeForm>()); }));
+    ASSERT_TRUE(server.waitHeld(QStringLiteral("qrgate")));
+    // The close waits for the window's running request: its answer comes while the window
+    // closes and decides nothing.
+    server.release(QStringLiteral("qrgate"));
     ClickOn(*qrcode, "close");
     EXPECT_TRUE(pump([&] { return reported() != -1; }));
     EXPECT_EQ(reported(), 4);
-    server.release(QStringLiteral("qrgate"));
 }
 
 // Pay mode of the verify window: with token and card wanted the request carries the token code;
