@@ -787,22 +787,6 @@ void H5ButtonWidget::whenShow()
     m_viewModel->refreshRegLimitOverlay();
     if (m_volumeContainer)
         m_volumeContainer->show();
-    QTimer::singleShot(0, this, [this] {
-        const auto describe = [this](QWidget *widget) -> std::string {
-            if (!widget)
-                return "null";
-            const int top = widget->mapTo(this, QPoint(0, 0)).y();
-            return QStringLiteral("top=%1 bottom=%2 h=%3 hidden=%4")
-                .arg(top)
-                .arg(top + widget->height())
-                .arg(widget->height())
-                .arg(widget->isHidden() ? 1 : 0)
-                .toStdString();
-        };
-        SPDLOG_INFO("[TEMP-DIAG] gameId={} path[{}] btnOak[{}] btnIronmoss[{}]", m_gameId,
-                    describe(m_volumePathSelector), describe(m_ownState),
-                    describe(m_secondVolumeState));
-    });
 }
 
 void H5ButtonWidget::whenHide()
