@@ -35,7 +35,6 @@
 #include <QSpacerItem>
 #include <QStackedLayout>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <spdlog/spdlog.h>
