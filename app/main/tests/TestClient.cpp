@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 TestClient::TestClient(const QStringList &arguments)
 {
     for (const QString &argument : QStringList{QStringLiteral("ZorvaGamesInstaller")} + arguments)
@@ -44,4 +47,23 @@ void scriptConfiguration(DevServer &server)
     config.body
         = R"({"code":200,"msg":"ok","data":{"version":{"windows":{"latest":"1.18.40.14"}}}})";
     server.script("GET", "/app/v1/config/init", config, 50);
+}
+
+namespace {
+
+// Runs `body`, then ends the process with 1 after a failure, else 0, without the static
+// clean-up: the verdict is in by then.
+void runAndExit(const std::function<void()> &body)
+{
+    body();
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+} // namespace
+
+void inOwnProcess(const std::function<void()> &body)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runAndExit(body), ::testing::ExitedWithCode(0), "");
 }
