@@ -183,10 +183,15 @@ void RunningClientTest::signInDownloadAndPay()
         << log.text();
     EXPECT_TRUE(pay->viewModel()->isPaid());
     EXPECT_FALSE(store->isVisible());
-    // The web games' page shows the bought game's launch area under the strip.
+    // The web games' page shows the bought game's launch area under the strip (once the page
+    // has laid the area out, which may come after the page itself shows).
     EXPECT_TRUE(stack->strip()->isVisible());
-    ASSERT_NE(stack->webPage()->launchArea(kBoughtGame), nullptr);
-    EXPECT_TRUE(stack->webPage()->launchArea(kBoughtGame)->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QWidget *area = stack->webPage()->launchArea(kBoughtGame);
+            return area && area->isVisible();
+        },
+        kWaitMs));
 }
 
 } // namespace
