@@ -539,7 +539,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SigtermCase{"main_window", true, "not auto Start", true}),
     [](const ::testing::TestParamInfo<SigtermCase> &info) { return info.param.name; });
 
-TEST(ClientForcedUpgrade, TheUpdaterGetsItsFiveArgumentsAndAMissingUpdaterLeavesTheClientStarting)
+// The installation and its updater that this case records stay in its own home, away from the
+// clients of later cases in the same process.
+class ClientForcedUpgrade : public SandboxHomeTest
+{};
+
+TEST_F(ClientForcedUpgrade, TheUpdaterGetsItsFiveArgumentsAndAMissingUpdaterLeavesTheClientStarting)
 {
     int argc = 1;
     char arg0[] = "entry_tests";

@@ -40,7 +40,7 @@ struct StartedClient
     KivMainWindow *central = nullptr;
 };
 
-TEST(GameScene, TheLibrarysSceneSwitchesRaiseTheMyGamesAreaOverTheStorePageAndBack)
+void scenesSwitchTheAreaOverTheStorePage()
 {
     StartedClient started({});
     ASSERT_NE(started.main, nullptr);
@@ -84,7 +84,7 @@ TEST(GameScene, TheLibrarysSceneSwitchesRaiseTheMyGamesAreaOverTheStorePageAndBa
     EXPECT_FALSE(started.areaInFront());
 }
 
-TEST(GameScene, AClientStartedForAGameOpensTheGameSceneOnTheNextTurn)
+void aStartForAGameOpensTheGameScene()
 {
     StartedClient started({QStringLiteral("-g"), QStringLiteral("8")});
     ASSERT_NE(started.central, nullptr);
@@ -93,6 +93,16 @@ TEST(GameScene, AClientStartedForAGameOpensTheGameSceneOnTheNextTurn)
     EXPECT_FALSE(started.areaInFront()) << "the switch itself comes on the next turn";
     ASSERT_TRUE(QTest::qWaitFor([&] { return started.areaInFront(); }, 30000));
     EXPECT_FALSE(started.central->storeView()->isVisible());
+}
+
+TEST(GameScene, TheLibrarysSceneSwitchesRaiseTheMyGamesAreaOverTheStorePageAndBack)
+{
+    inOwnProcess(scenesSwitchTheAreaOverTheStorePage);
+}
+
+TEST(GameScene, AClientStartedForAGameOpensTheGameSceneOnTheNextTurn)
+{
+    inOwnProcess(aStartForAGameOpensTheGameScene);
 }
 
 } // namespace

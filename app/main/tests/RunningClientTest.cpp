@@ -48,7 +48,8 @@ constexpr int kBoughtGame = 12;
 class RunningClientTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // In the case's own process (inOwnProcess), before its client starts.
+    void startServer()
     {
         varskStubReset();
         startServerWithConfiguration(server);
@@ -57,6 +58,8 @@ protected:
     }
 
     void TearDown() override { varskStubReset(); }
+
+    void signInDownloadAndPay();
 
     // The first shown widget of that class on the main window; null while none is.
     template<class Widget>
@@ -82,6 +85,12 @@ protected:
 
 TEST_F(RunningClientTest, LibrarySignInGame42sPageItsDownloadAndTheReturnAfterPaying)
 {
+    inOwnProcess([this] { signInDownloadAndPay(); });
+}
+
+void RunningClientTest::signInDownloadAndPay()
+{
+    startServer();
     TestClient client({});
     client.app().initialize();
     LogCapture &log = client.log();
@@ -174,10 +183,15 @@ TEST_F(RunningClientTest, LibrarySignInGame42sPageItsDownloadAndTheReturnAfterPa
         << log.text();
     EXPECT_TRUE(pay->viewModel()->isPaid());
     EXPECT_FALSE(store->isVisible());
-    // The web games' page shows the bought game's launch area under the strip.
+    // The web games' page shows the bought game's launch area under the strip (once the page
+    // has laid the area out, which may come after the page itself shows).
     EXPECT_TRUE(stack->strip()->isVisible());
-    ASSERT_NE(stack->webPage()->launchArea(kBoughtGame), nullptr);
-    EXPECT_TRUE(stack->webPage()->launchArea(kBoughtGame)->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QWidget *area = stack->webPage()->launchArea(kBoughtGame);
+            return area && area->isVisible();
+        },
+        kWaitMs));
 }
 
 } // namespace
