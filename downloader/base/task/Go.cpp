@@ -23,6 +23,8 @@ constexpr auto kIdleKeep = std::chrono::seconds(5);
 // The most threads that wait for a next task at once; a thread whose task ended while as many
 // wait ends at once, so that a burst of short tasks leaves no crowd of idle threads behind.
 constexpr std::size_t kMaxIdle = 4;
+// The name of a thread whose task ended, while it waits for the next or ends.
+constexpr const char *kIdleName = "idle";
 
 // The threads that run tasks. A run starts many short tasks (a file build, a fetch); a thread
 // whose task ended takes the next one that is started within a few seconds, so that they do not
@@ -59,7 +61,6 @@ private:
         for (;;) {
             task();
             task = nullptr;
-            ::pthread_setname_np(::pthread_self(), "idle");
             std::unique_lock<std::mutex> lock(m_mutex);
             if (m_idle >= kMaxIdle)
                 return;
@@ -93,6 +94,9 @@ void start(const std::string &name, std::function<void()> guarded, WaitGroup *gr
             } catch (const ProcessExit &) {
                 // the process "ended" under a test hook: the task just stops
             }
+            // Named before the group hears of the end: whoever the end wakes may start the next
+            // task on a new thread while this one is still on its way to wait or to end.
+            ::pthread_setname_np(::pthread_self(), kIdleName);
             if (group)
                 group->done();
         });
