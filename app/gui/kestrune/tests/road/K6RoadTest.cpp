@@ -2,8 +2,9 @@
 // the agreement; a click runs the checks, the limit query and the download, which brings the
 // title's content through aria2c and then runs its patcher (the bus peer, following the
 // content's scenario); completion gives Start. A click signs in through the account SDK and
-// starts the title (the program stand-in) from the package's folder: Started. The game manager
-// runs on the GUI thread; the home lies on a solid-state disk, so no disk question comes.
+// starts the title (the program stand-in, which starts its game) from the package's folder:
+// Started. The game manager runs on the GUI thread; the home lies on a solid-state disk, so no
+// disk question comes.
 #include "GameManager.h"
 #include "GameUtil.h"
 #include "K6BackgroundWidget.h"
@@ -74,9 +75,11 @@ protected:
     void TearDown() override
     {
         // A title that a failed case left running ends with it.
-        const QString program = folder() + QStringLiteral("/Kestrune.exe");
-        if (!folder().isEmpty())
-            Util::killProcessesOfExecutable(program, 1000, 0, true, true);
+        if (!folder().isEmpty()) {
+            for (const char *program : {"/Kestrune.exe", "/bin/x64/vantreln.exe"})
+                Util::killProcessesOfExecutable(folder() + QLatin1String(program), 1000, 0, true,
+                                                true);
+        }
         if (const auto model = ModelProvider::getModel<GameRegularModel>())
             model->removeGameDownloader(kGame);
         page.reset();
@@ -187,7 +190,7 @@ TEST_F(K6RoadTest, ANewPlayerDownloadsTheTitleAndStartsIt)
     EXPECT_EQ(QJsonDocument::fromJson(record.readLine()).object().value("cwd").toString(), folder())
         << "started in the current package's folder";
     EXPECT_TRUE(saveShot(page.get(), QStringLiteral("k6_road_started")));
-    // The title ends (its window is not yet found by the client's window watch, so the button's
-    // way back to Start is not checked here).
-    QFile(folder() + QStringLiteral("/kestrune.quit")).open(QIODevice::WriteOnly);
+    // The game ends. (The client's window watch does not find the game's window yet, so the
+    // button's way back to Start is left out here.)
+    QFile(folder() + QStringLiteral("/bin/x64/kestrune.quit")).open(QIODevice::WriteOnly);
 }
