@@ -407,13 +407,34 @@ void GameManager::onDownloadGame(int gameId, bool update, int type, bool checkOn
     if (library->isEmulatorApp(gameId))
         repo->setIsNuboGame(gameId);
     repo->setUpdateFlag(gameId, update);
-    if (GameRegularModel::isPatcherGame(gameId)) {
+    if (GameRegularModel::isPatcherGame(gameId) && GameRegularModel::hasPatcher(gameId)) {
         SPDLOG_INFO("onDownloadGame: common downloader -- {}", gameId);
         model->commonUpdate(gameId, type, checkOnly);
+    } else if (GameRegularModel::isPatcherGame(gameId)) {
+        downloadPatcherGameContent(gameId);
     } else {
         SPDLOG_INFO("onDownloadGame: aria downloader with  {}", gameId);
         model->startDownloader(gameId);
     }
+}
+
+void GameManager::downloadPatcherGameContent(int gameId)
+{
+    const auto gameState = ModelProvider::getModel<GameStateModel>();
+    if (!gameState)
+        return;
+    SPDLOG_INFO("onDownloadGame: no patcher in the folder of {}, its content first", gameId);
+    gameState->fetchGameResource(gameId, [gameId](const ModelResult &result) {
+        if (!succeeded(result)) {
+            SPDLOG_ERROR("onDownloadGame: no download info for {} ({}, {})", gameId, result.code,
+                         result.msg);
+            resetGameStatus(gameId);
+            return;
+        }
+        SPDLOG_INFO("onDownloadGame: aria downloader with  {}", gameId);
+        if (const auto model = regularGames())
+            model->startDownloader(gameId);
+    });
 }
 
 void GameManager::onDownloadToolApp(int appId)

@@ -54,7 +54,8 @@ public slots:
     // ---- downloads ----
     // A game's download: while it downloads, only the game's state is reset; otherwise a running
     // patcher check stops, the emulator and update flags are stored and the game starts (a
-    // patcher game through its patcher run of `type`, with its check flag).
+    // patcher game through its patcher run of `type`, with its check flag, once the patcher is in
+    // its folder).
     void onDownloadGame(int gameId, bool update, int type, bool checkOnly);
     // A tool app's download: while it downloads, only the app's state is reset.
     void onDownloadToolApp(int appId);
@@ -117,6 +118,10 @@ public slots:
 
 private:
     void connectK204Signals();
+    // A patcher game without its patcher: the regular download of its content (which holds the
+    // patcher) after its download info; the completed download hands the game to its patcher. A
+    // failed info request resets the game's state.
+    void downloadPatcherGameContent(int gameId);
     // The game process model's fetch-and-download and download requests and the T559 title's
     // signals.
     void connectGameRuntimeSignals();

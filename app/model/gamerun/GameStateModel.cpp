@@ -278,7 +278,7 @@ void GameStateModel::fetchGameSize(int gameId)
     requestBuildSizes(gameId, [games, gameId](bool) { emit games->sigFetchGameSizeAck(gameId); });
 }
 
-void GameStateModel::fetchGameResource(int gameId)
+void GameStateModel::fetchGameResource(int gameId, std::function<void(const ModelResult &)> answer)
 {
     const auto games = myGamesModel();
     const auto repo = repository();
@@ -289,7 +289,14 @@ void GameStateModel::fetchGameResource(int gameId)
     request.versionCode = repo->downloadVersionCode(gameId).toStdString();
     request.grayScaleTags = repo->grayScaleTags(gameId);
     request.dlcs = repo->dlcs(gameId);
-    games->getGameDownloadInfo(request, nullptr);
+    if (!answer) {
+        games->getGameDownloadInfo(request, nullptr);
+        return;
+    }
+    games->getGameDownloadInfo(request, [answer = std::move(answer)](ModelResult result,
+                                                                     MyGames::DownloadGame::Res) {
+        answer(result);
+    });
 }
 
 // ---- install space ----

@@ -124,7 +124,9 @@ public:
     // the build is known (with or without a build; a failed request answers nothing).
     void fetchAndDownloadGameVersion2(int gameId);
     void fetchGameSize(int gameId);
-    void fetchGameResource(int gameId);
+    // The game's download info, kept by the game library; `answer` gets the reply's result on
+    // the GUI thread.
+    void fetchGameResource(int gameId, std::function<void(const ModelResult &)> answer = {});
 
     // ---- install space ----
     std::int64_t getK204RequiredSpace(int gameId);

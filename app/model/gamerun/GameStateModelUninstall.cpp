@@ -256,17 +256,10 @@ void GameStateModel::requestPackageInfo(int gameId, const char *logText,
                                         std::function<void(int code)> onFailure)
 {
     const auto games = library();
-    const auto repo = repository();
-    if (!games || !repo)
+    if (!games || !repository())
         return;
     emit games->sigPrepareDownloadPackageInfo(gameId);
-    MyGames::DownloadGame::Req request;
-    request.gameId = gameId;
-    request.versionCode = repo->downloadVersionCode(gameId).toStdString();
-    request.grayScaleTags = repo->grayScaleTags(gameId);
-    request.dlcs = repo->dlcs(gameId);
-    games->getGameDownloadInfo(request, [games, gameId, logText, onFailure](ModelResult result,
-                                                                            MyGames::DownloadGame::Res) {
+    fetchGameResource(gameId, [games, gameId, logText, onFailure](const ModelResult &result) {
         if (!result.ok || result.code != 200) {
             onFailure(result.code);
             return;

@@ -1,8 +1,20 @@
 #include "GameRegularModel.h"
+#include "PatcherTable.h"
+
+#include "RepositoryModel.h"
+
+#include <QFileInfo>
 
 bool GameRegularModel::isPatcherGame(int gameId)
 {
-    return gameId == 36 || gameId == 37 || gameId == 49;
+    return !PatcherTable::tablePath(gameId).isEmpty();
+}
+
+bool GameRegularModel::hasPatcher(int gameId)
+{
+    const auto repo = repository();
+    const QString folder = repo ? repo->installPath(gameId) : QString();
+    return !folder.isEmpty() && QFileInfo::exists(PatcherTable::executable(folder, gameId));
 }
 
 void GameRegularModel::init()

@@ -25,6 +25,9 @@ public:
 
     // The games that update themselves through their own patcher (36, 37 and 49).
     static bool isPatcherGame(int gameId);
+    // Whether the game's patcher program lies in its install folder. A first download brings it
+    // with the game's content.
+    static bool hasPatcher(int gameId);
 
     void init() override;
 

@@ -9,6 +9,7 @@
 #include "GameRegularModel.h"
 #include "IpcModel.h"
 #include "MiscModel.h"
+#include "PatcherTable.h"
 #include "ProcessUtil.h"
 
 #include <QDir>
@@ -517,13 +518,47 @@ TEST_F(InstallOrchestrationTest, GameManagerDownloadResetsADownloadingGameElseSt
 TEST_F(InstallOrchestrationTest, GameManagerDownloadOfAPatcherGameRunsItsPatcher)
 {
     GameManager manager;
-    repository->setInstallPath(36, path("games/36"));
+    const QString folder = path("games/36");
+    repository->setInstallPath(36, folder);
+    QDir().mkpath(folder + "/Launcher/Win64");
+    QFile(PatcherTable::executable(folder, 36)).open(QIODevice::WriteOnly);
     manager.onDownloadGame(36, false, 1, true);
     RecordingEngine *engine = recorder->last();
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->kind, "CommonDownloader");
     EXPECT_EQ(engine->gameId, 36);
     EXPECT_EQ(model->getDownloadType(36), 3);
+}
+
+// A fresh folder holds no patcher: the game's content, which brings it, is downloaded first
+// (its completion hands the game to the patcher).
+TEST_F(InstallOrchestrationTest, GameManagerDownloadOfAPatcherGameWithoutItsPatcherFetchesItsContent)
+{
+    constexpr int gameId = 37;
+    GameManager manager;
+    const auto state = ModelProvider::getModel<GameStateModel>();
+    QSignalSpy statuses(model.get(), &GameRegularModel::sigUpdateStatus);
+    QSignalSpy resets(state.get(), &GameStateModel::sigResetGameStatus);
+    repository->setInstallPath(gameId, path("games/37"));
+
+    server.script("GET", "/app/v1/file_distribution/download_app", apiReply(500, "{}"));
+    manager.onDownloadGame(gameId, false, 1, false);
+    ASSERT_TRUE(resets.wait()) << "a failed download info request";
+    EXPECT_EQ(resets.at(0).at(0).toInt(), gameId);
+    EXPECT_TRUE(recorder->engines().empty());
+
+    server.script("GET", "/app/v1/file_distribution/download_app",
+                  apiReply(200, "{\"app_id\":69,\"main_content\":{\"download_mode\":1,\"files\":["
+                                    + fileJson("deploy/krvale_launcher.exe", "http://cdn/l", "bb")
+                                    + "]}}"));
+    manager.onDownloadGame(gameId, false, 1, false);
+    ASSERT_TRUE(statuses.wait()) << "the content's download starts";
+    RecordingEngine *engine = recorder->last();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->kind, "AriaDownloader");
+    EXPECT_EQ(engine->gameId, gameId);
+    EXPECT_EQ(model->getDownloadType(gameId), 1);
+    EXPECT_EQ(resets.count(), 1);
 }
 
 TEST_F(InstallOrchestrationTest, GameManagerToolAppDownloadResetsADownloadingAppElseStarts)

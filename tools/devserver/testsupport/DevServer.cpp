@@ -187,6 +187,8 @@ bool DevServer::launch(const QStringList &extraArguments, int httpsPort, int pin
                           QStringLiteral("posthook=" ZG_POSTHOOK),
                           QStringLiteral("--source"),
                           QStringLiteral("ruvo-api=" ZG_RUVO_API),
+                          QStringLiteral("--source"),
+                          QStringLiteral("zgbuspeer=" ZG_BUSPEER),
                           QStringLiteral("--clip-cache"),
                           QStringLiteral(ZG_DEVSERVER_CLIP_CACHE)};
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments + extraArguments);

@@ -149,7 +149,7 @@ public:
 
     // Starts the server and reads its ready line; catalogue and generated files whose source is
     // "posthook" take the program stand-in's bytes, those of "ruvo-api" the emulator interface
-    // library stand-in's. False, with an error text, when it does not
+    // library stand-in's, those of "zgbuspeer" the bus peer's. False, with an error text, when it does not
     // come up in time. The programs under test read the service hosts once per process, so every
     // server of one test process listens on the ports of the first one while no other holds them;
     // between two servers the process keeps those ports bound, so no other program gets them.

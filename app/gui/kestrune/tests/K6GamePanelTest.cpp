@@ -495,6 +495,13 @@ TEST_F(K6GamePanelTest, PackagesShowTheirSizesAndChoosingOneSetsTheCurrentPackag
     emit title->sigSwitchPkg(37, QStringLiteral("k6_std"));
     EXPECT_EQ(tabs->property("currentIndex").toInt(), 1);
     EXPECT_EQ(repository->pkgIndex(37), "k6_std");
+
+    // A long name is cut short before the switcher's icon.
+    QQuickItem *switcher = item("pkgSwitcher");
+    switcher->setProperty("desc", QStringLiteral("Smaller and smoother on modest machines"));
+    QQuickItem *name = item("pkgSwitcherText");
+    EXPECT_TRUE(name->property("truncated").toBool());
+    EXPECT_LE(name->x() + name->width(), switcher->width() - 24);
 }
 
 TEST_F(K6GamePanelTest, AChosenFolderGetsOneSlashAndTheGamesFolder)

@@ -16,14 +16,17 @@ InputBox {
         objectName: "pkgSwitcherText"
         anchors.left: parent.left
         anchors.leftMargin: 8
+        anchors.right: switcherIcon.left
         anchors.verticalCenter: parent.verticalCenter
         text: switcher.desc
+        elide: Text.ElideRight
         font.family: fontKestrune.name
         font.pixelSize: 16
         color: "#cccccc"
     }
 
     Image {
+        id: switcherIcon
         width: 24
         height: 24
         anchors.right: parent.right
