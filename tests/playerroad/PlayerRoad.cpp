@@ -352,6 +352,32 @@ qint64 runningProgram(const QString &name, qint64 other)
     return 0;
 }
 
+bool waitForProgramToEnd(const QString &name, int boundMs)
+{
+    const QDeadlineTimer deadline(boundMs);
+    while (const qint64 pid = runningProgram(name, 0)) {
+        const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+        if (pidfd < 0)
+            continue;
+        pollfd ended{pidfd, POLLIN, 0};
+        const int ready = ::poll(&ended, 1, int(deadline.remainingTime()));
+        ::close(pidfd);
+        if (ready == 0)
+            return false;
+    }
+    return true;
+}
+
+QStringList programsOfOtherHomes(const QString &name)
+{
+    QStringList found;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (QFileInfo(programOf(pid)).fileName() == name && !inThisHome(pid))
+            found << pid;
+    }
+    return found;
+}
+
 int runToEnd(const QString &program, const QStringList &arguments,
              const QProcessEnvironment &environment, const QString &outputFile, int boundMs)
 {
