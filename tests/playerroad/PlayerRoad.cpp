@@ -22,7 +22,7 @@
 
 namespace {
 
-// The process `pid` has ended (a zombie counts as ended) or is not there.
+// The process of `pidfd` has ended (a zombie counts as ended) or was never opened.
 bool processEnded(int pidfd)
 {
     pollfd ready{pidfd, POLLIN, 0};
