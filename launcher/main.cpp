@@ -10,6 +10,9 @@
 #include "ProcessLayer.h"
 #include "SpdLog.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <spdlog/spdlog.h>
 
 #include <unistd.h>
@@ -22,16 +25,35 @@ constexpr const char *kClientName = "ZorvaGamesLauncher";
 
 } // namespace
 
+namespace {
+
+// Whether process `pid` runs with this process's home, where the bus of its windows is; a process
+// whose environment cannot be read counts as this home's.
+bool inThisHome(quint32 pid)
+{
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environment.open(QIODevice::ReadOnly))
+        return true;
+    for (const QByteArray &entry : environment.readAll().split('\0')) {
+        if (entry.startsWith("HOME="))
+            return QDir(QFile::decodeName(entry.mid(5))) == QDir::home();
+    }
+    return true;
+}
+
+} // namespace
+
 bool isClientProcessRunning()
 {
     const auto processes = platform::ProcessLayer::instance()->snapshot();
     if (!processes)
         return false;
     const QString client = platform::programFileName(QStringLiteral("ZorvaGamesInstaller.exe"));
-    // Another account's client has its window in another bus: it cannot be forwarded to.
+    // Another account's client, or a client of another home of this account, has its window in
+    // another bus: it cannot be forwarded to.
     const qint64 user = ::geteuid();
     for (const platform::ProcessEntry &process : *processes) {
-        if (process.exeName == client && process.uid == user)
+        if (process.exeName == client && process.uid == user && inThisHome(process.pid))
             return true;
     }
     return false;

@@ -183,14 +183,18 @@ TEST_F(LauncherDecision, NotInstalledOpensTheDownloadPage)
 
 TEST_F(LauncherDecision, OnlyThisUsersClientProcessCounts)
 {
-    // Another account's client has its window in another bus: the launcher starts its own.
+    // Another account's client, or this account's client of another home, has its window in
+    // another bus: the launcher starts its own.
     struct Row
     {
         bool otherUser;
+        bool otherHome;
         bool clientStarted;
     };
-    for (const Row row : {Row{false, false}, Row{true, true}}) {
-        SCOPED_TRACE(row.otherUser ? "another user's process" : "this user's process");
+    for (const Row row : {Row{false, false, false}, Row{false, true, true}, Row{true, false, true}}) {
+        SCOPED_TRACE(row.otherUser   ? "another user's process"
+                     : row.otherHome ? "a process of another home"
+                                     : "this user's process");
         if (row.otherUser && ::geteuid() != 0) {
             GTEST_SKIP() << "starting a process under another uid needs root";
         }
@@ -211,6 +215,11 @@ TEST_F(LauncherDecision, OnlyThisUsersClientProcessCounts)
                           {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                            QStringLiteral("--clear-groups"), program});
         } else {
+            if (row.otherHome) {
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(QStringLiteral("HOME"), held.path());
+                process.setProcessEnvironment(environment);
+            }
             process.start(program, QStringList());
         }
         ASSERT_TRUE(waitForFile(held.filePath(QStringLiteral("held.started")),

@@ -22,7 +22,7 @@
 
 namespace {
 
-// The process `pid` has ended (a zombie counts as ended) or is not there.
+// The process of `pidfd` has ended (a zombie counts as ended) or was never opened.
 bool processEnded(int pidfd)
 {
     pollfd ready{pidfd, POLLIN, 0};
@@ -350,6 +350,32 @@ qint64 runningProgram(const QString &name, qint64 other)
             return pid;
     }
     return 0;
+}
+
+bool waitForProgramToEnd(const QString &name, int boundMs)
+{
+    const QDeadlineTimer deadline(boundMs);
+    while (const qint64 pid = runningProgram(name, 0)) {
+        const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+        if (pidfd < 0)
+            continue;
+        pollfd ended{pidfd, POLLIN, 0};
+        const int ready = ::poll(&ended, 1, int(deadline.remainingTime()));
+        ::close(pidfd);
+        if (ready == 0)
+            return false;
+    }
+    return true;
+}
+
+QStringList programsOfOtherHomes(const QString &name)
+{
+    QStringList found;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (QFileInfo(programOf(pid)).fileName() == name && !inThisHome(pid))
+            found << pid;
+    }
+    return found;
 }
 
 int runToEnd(const QString &program, const QStringList &arguments,

@@ -112,6 +112,11 @@ bool isLight(QRgb pixel);
 QStringList programsLeftRunning(const QString &prefix);
 // A running program named `name` of this test's home other than `other`; 0 when there is none.
 qint64 runningProgram(const QString &name, qint64 other);
+// Until no program named `name` of this test's home runs; false when one still runs after
+// `boundMs`.
+bool waitForProgramToEnd(const QString &name, int boundMs = 60000);
+// The ids of the processes named `name` that run with another home than this test's.
+QStringList programsOfOtherHomes(const QString &name);
 
 // ---- Shared by the steps of the links, the notifications and the self-update ----
 

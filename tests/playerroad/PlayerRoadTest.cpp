@@ -968,12 +968,17 @@ TEST_F(PlayerRoad, Step15ALinkReachesTheRunningClientAndOpensTheGamesPage)
 TEST_F(PlayerRoad, Step15BWithNoClientRunningTheLinkStartsIt)
 {
     Road &r = road();
+    const QString client = QStringLiteral("ZorvaGamesInstaller");
     ASSERT_TRUE(r.client.end()) << "the client did not end";
+    ASSERT_TRUE(waitForProgramToEnd(client)) << "a client of the road still runs";
     const int asked = newsRequests(r.server, kLinkedGame);
     ASSERT_EQ(openLink(r.screen->environment(), linkedGame(), r.client.outputFile()), 0)
         << "xdg-open found no handler of the link";
-    ASSERT_TRUE(r.client.follow(QStringLiteral("ZorvaGamesInstaller")))
-        << "the launcher started no client";
+    // (The launcher counts a client of the same user with another home as running.)
+    const QStringList others = programsOfOtherHomes(client);
+    ASSERT_TRUE(r.client.follow(client))
+        << "the launcher started no client; clients of other homes: "
+        << others.join(QLatin1Char(' ')).toStdString();
     ASSERT_TRUE(waitForMainWindow()) << "the started client shows no main window";
     ASSERT_TRUE(r.client.waitUntil([&] { return newsRequests(r.server, kLinkedGame) > asked; }))
         << "the started client did not open the linked game's page";
