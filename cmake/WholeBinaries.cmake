@@ -83,6 +83,7 @@ set(ZG_WHOLE_BINARIES
     tolv_aas_tests
     tolv_bind_mobile_tests
     tolv_form_controls_tests
+    tolv_form_tests
     tolv_login_tests
     tolv_model_tests
     tolv_pay_tests
