@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QDir>
 #include <QFileInfo>
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,15 @@ protected:
     static QImage waitForStartButton();
     // Game 42's page, from the strip's list.
     static void openNativeHarbor();
+    // Opens the shown game's menu beside its state button and presses its `entry`th entry.
+    static void pressGameMenuEntry(int entry, const QString &picture);
+    // Signals 209's install script's child of its `run`th run, which waits once the client has
+    // taken it over.
+    static void releaseInstallScript(int run);
+    // Presses the shown game's state button, once the button has taken the press.
+    static void pressStateButton();
+    // Presses the red confirming button of the client's window titled `title`, once painted.
+    static void confirmWindow(const QString &title, const QString &picture);
 
 private:
     static void setUpRoad();
@@ -399,6 +409,13 @@ QJsonObject programGameDescription()
     return description;
 }
 
+// 209's content as step 4 generated it, for the update's steps.
+DevServer::Content &programContent()
+{
+    static DevServer::Content content;
+    return content;
+}
+
 // Where the player presses, from the main window's corners: 209's tab in the games strip and the
 // state button; the path dialog's "Install" below its middle.
 constexpr int kProgramGameTab = 1170;
@@ -475,11 +492,8 @@ bool PlayerRoad::waitForState(int gameId, const char *state, int times)
 void PlayerRoad::pressInstall(const QString &picture)
 {
     Road &r = road();
-    const QString pressed = QStringLiteral("KivGameStateButton::clicked");
-    const int presses = r.client.count(pressed);
-    ASSERT_TRUE(r.screen->click(fromBottomRight(r.mainArea, kStateButtonFromRight,
-                                                kStateRowFromBottom)));
-    ASSERT_TRUE(r.client.waitForText(pressed, presses + 1)) << "the state button took no press";
+    pressStateButton();
+    ASSERT_FALSE(HasFailure());
     qulonglong dialog = 0;
     ASSERT_TRUE(r.client.waitUntil(
         [&] { return (dialog = r.screen->window(kPathDialog, r.client.pid())); }))
@@ -559,6 +573,20 @@ QImage PlayerRoad::waitForStartButton()
     return waitForLight(progressArea(road().mainArea), 50, "no Start button", Fewer::Yes);
 }
 
+void PlayerRoad::releaseInstallScript(int run)
+{
+    const QString script = installFolder(kProgramGame) + QStringLiteral("/redist/install");
+    qint64 child = 0;
+    ASSERT_TRUE(road().client.waitUntil([&] {
+        const QList<QJsonObject> children = standInRecords(script, QStringLiteral("child"));
+        child = children.size() < run
+                    ? 0
+                    : qint64(children.at(run - 1).value(QStringLiteral("pid")).toDouble());
+        return child != 0;
+    })) << "the install script did not run";
+    ASSERT_EQ(::kill(pid_t(child), SIGUSR1), 0);
+}
+
 TEST_F(PlayerRoad, Step04InstallThroughTheDownloaderProgram)
 {
     Road &r = road();
@@ -566,7 +594,7 @@ TEST_F(PlayerRoad, Step04InstallThroughTheDownloaderProgram)
     DevServer::ContentRequest request;
     request.description = programGameDescription();
     ASSERT_FALSE(request.description.isEmpty());
-    const DevServer::Content content = r.server.generateContent(request);
+    const DevServer::Content &content = programContent() = r.server.generateContent(request);
     ASSERT_FALSE(content.table.isEmpty());
     r.server.command({{"cmd", "webapi.publish"}, {"app_id", kProgramGame}, {"version", kFirstBuild}});
     // The downloader program's distribution service, which the service settings leave at its
@@ -596,17 +624,10 @@ TEST_F(PlayerRoad, Step04InstallThroughTheDownloaderProgram)
     ASSERT_FALSE(HasFailure());
     r.server.release(gate);
 
-    // The install script's child waits for its signal once the client has taken it over.
     const QString folder = installFolder(kProgramGame);
     ASSERT_FALSE(folder.isEmpty());
-    const QString script = folder + QStringLiteral("/redist/install");
-    qint64 child = 0;
-    ASSERT_TRUE(r.client.waitUntil([&] {
-        const QList<QJsonObject> children = standInRecords(script, QStringLiteral("child"));
-        child = children.isEmpty() ? 0 : qint64(children.front().value(QStringLiteral("pid")).toDouble());
-        return child != 0;
-    })) << "the install script did not run";
-    ASSERT_EQ(::kill(pid_t(child), SIGUSR1), 0);
+    releaseInstallScript(1);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(waitForState(kProgramGame, "StartState")) << "the button did not move to Start";
     EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step04-Installed")));
 
@@ -636,12 +657,16 @@ void PlayerRoad::openNativeHarbor()
 {
     Road &r = road();
     const QRect window = r.mainArea;
+    fprintf(stderr, "TDBG %s more\n", qPrintable(QDateTime::currentDateTime().toString("hh:mm:ss.zzz")));
     ASSERT_TRUE(r.screen->click(fromRight(window, kMoreGamesFromRight, kStripRow)));
     const QRect item(window.topLeft() + kNativeHarborInList - QPoint(40, 12), QSize(160, 24));
+    saveShot(r.screen->shot(), "DBG-more1");
     waitForLight(item, 100, "no more-games list");
+    fprintf(stderr, "TDBG %s list\n", qPrintable(QDateTime::currentDateTime().toString("hh:mm:ss.zzz")));
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(r.screen->click(window.topLeft() + kNativeHarborInList));
     waitForLight(stateArea(window), 300, "no state button on 42's page");
+    fprintf(stderr, "TDBG %s page\n", qPrintable(QDateTime::currentDateTime().toString("hh:mm:ss.zzz")));
 }
 
 TEST_F(PlayerRoad, Step05InstallThroughAria2)
@@ -689,11 +714,9 @@ TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
     ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kProgramGameTab, kStripRow)));
     waitForLight(stateArea(window), 300, "no Start button on 209's page");
     ASSERT_FALSE(HasFailure());
-    const QString pressed = QStringLiteral("KivGameStateButton::clicked");
-    const int presses = r.client.count(pressed);
     const int starts = stateEntries(kProgramGame, "StartState");
-    ASSERT_TRUE(r.screen->click(fromBottomRight(window, kStateButtonFromRight, kStateRowFromBottom)));
-    ASSERT_TRUE(r.client.waitForText(pressed, presses + 1)) << "the state button took no press";
+    pressStateButton();
+    ASSERT_FALSE(HasFailure());
 
     // The game starts with its command line, joins the channel and receives its ticket.
     const QString program = installFolder(kProgramGame) + QStringLiteral("/bin/frontier");
@@ -743,6 +766,223 @@ TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
         << "the question stayed";
     EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step06-Ended")));
     // Back to game 42's page, where the player goes on.
+    openNativeHarbor();
+}
+
+// ---- steps 7 to 10: the download menu, the update, the repair and the uninstall ----
+// The menu part beside the state button, from the main window's bottom-right corner.
+constexpr int kGameMenuFromRight = 167;
+const QString kSecondBuild = QStringLiteral("1.1.0");
+
+// How many times the server was asked for `gameId`'s latest build.
+int latestBuildRequests(DevServer &server, int gameId)
+{
+    int count = 0;
+    for (const DevServer::Request &request :
+         server.requestsTo("/app/v1/file_distribution/latest_build"))
+        count += request.query.contains("app_ids=%5B" + QByteArray::number(gameId) + "%5D");
+    return count;
+}
+
+void PlayerRoad::pressGameMenuEntry(int entry, const QString &picture)
+{
+    Road &r = road();
+    const QPoint menuPart = fromBottomRight(r.mainArea, kGameMenuFromRight, kStateRowFromBottom);
+    // The menu opens upwards, its right edge near the part's.
+    const QRect area(menuPart - QPoint(360, 320), QSize(400, 330));
+    const QImage before = r.screen->shot();
+    ASSERT_TRUE(r.screen->click(menuPart));
+    // The menu is what changed; its entries are the rows of text across it.
+    QList<int> rows;
+    const QImage shown = waitForPicture([&](const QImage &shot) {
+        rows.clear();
+        QRect menu;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (shot.pixel(x, y) != before.pixel(x, y))
+                    menu |= QRect(x, y, 1, 1);
+        if (menu.width() < 60 || menu.height() < 30)
+            return false;
+        const QRgb ground = commonColour(shot, menu);
+        const auto ink = [&](QRgb pixel) {
+            return std::abs(qGray(pixel) - qGray(ground)) > 80;
+        };
+        int start = -1;
+        for (int y = menu.top(); y <= menu.bottom() + 1; ++y) {
+            const bool text = y <= menu.bottom()
+                              && countPixels(shot, QRect(menu.left() + 8, y, menu.width() - 16, 1), ink) > 2;
+            if (text && start < 0)
+                start = y;
+            if (!text && start >= 0) {
+                if (y - start >= 6)
+                    rows << (start + y) / 2;
+                start = -1;
+            }
+        }
+        return rows.size() > entry;
+    });
+    EXPECT_TRUE(saveShot(shown, picture));
+    ASSERT_GT(rows.size(), entry) << "no game menu with entry " << entry;
+    ASSERT_TRUE(r.screen->click(QPoint(menuPart.x() - 100, rows.at(entry))));
+}
+
+void PlayerRoad::pressStateButton()
+{
+    Road &r = road();
+    const QString pressed = QStringLiteral("KivGameStateButton::clicked");
+    const int presses = r.client.count(pressed);
+    ASSERT_TRUE(r.screen->click(fromBottomRight(r.mainArea, kStateButtonFromRight,
+                                                kStateRowFromBottom)));
+    ASSERT_TRUE(r.client.waitForText(pressed, presses + 1)) << "the state button took no press";
+}
+
+void PlayerRoad::confirmWindow(const QString &title, const QString &picture)
+{
+    Road &r = road();
+    qulonglong window = 0;
+    ASSERT_TRUE(r.client.waitUntil([&] { return (window = r.screen->window(title, r.client.pid())); }))
+        << "no window " << title.toStdString();
+    // Its confirming button is the red face in its lower half.
+    QRect button;
+    const QImage shown = waitForPicture([&](const QImage &shot) {
+        const QRect area = r.screen->geometry(window);
+        const QRect lower(area.left(), area.center().y(), area.width(), area.height() / 2);
+        button = QRect();
+        for (int y = lower.top(); y <= lower.bottom(); ++y)
+            for (int x = lower.left(); x <= lower.right(); ++x)
+                if (isRed(shot.pixel(x, y)))
+                    button |= QRect(x, y, 1, 1);
+        return button.width() >= 40 && countPixels(shot, button, isRed) > 600;
+    });
+    EXPECT_TRUE(saveShot(shown, picture));
+    ASSERT_GE(button.width(), 40) << title.toStdString() << " is not painted";
+    ASSERT_TRUE(r.screen->focus(window));
+    ASSERT_TRUE(r.screen->move(button.center()));
+    ASSERT_TRUE(r.screen->click(button.center()));
+    ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(title, r.client.pid()); }))
+        << title.toStdString() << " stayed";
+}
+
+TEST_F(PlayerRoad, Step08UpdateFetchesOnlyWhatChanged)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    // Step 4's content: its second build is the update.
+    const DevServer::Content &content = programContent();
+    ASSERT_FALSE(content.table.isEmpty());
+
+    // 209's page; the page asks for the latest build when it shows, at most once a minute.
+    const int checks = latestBuildRequests(r.server, kProgramGame);
+    const QString checked = QStringLiteral("processGameUpdate");
+    const int answered = r.client.count(checked);
+    ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kProgramGameTab, kStripRow)));
+    waitForLight(stateArea(window), 300, "no Start button on 209's page");
+    ASSERT_FALSE(HasFailure());
+    if (latestBuildRequests(r.server, kProgramGame) > checks) {
+        ASSERT_TRUE(r.client.waitForText(checked, answered + 1)) << "the page's check did not end";
+    }
+
+    // The server publishes the update; the player presses Start: the client asks for the latest
+    // build first and, the game updating itself, runs the update instead.
+    r.server.command({{"cmd", "webapi.publish"}, {"app_id", kProgramGame}, {"version", kSecondBuild}});
+    const QMap<QString, DevServer::Counter> before = r.server.cdnCounters().chunksById;
+    const int updates = stateEntries(kProgramGame, "UpdatingState");
+    const int starts = stateEntries(kProgramGame, "StartState");
+    pressStateButton();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(waitForState(kProgramGame, "UpdatingState", updates + 1)) << "no update";
+    EXPECT_TRUE(saveShot(r.screen->shot(), QStringLiteral("Step08-Updating")));
+    // The update runs the install script again.
+    releaseInstallScript(2);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(waitForState(kProgramGame, "StartState", starts + 1)) << "the update did not end";
+    // (The pointer over the button shows the version beneath it.)
+    ASSERT_TRUE(r.screen->move(window.center()));
+    EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step08-Updated")));
+
+    // Only the chunks holding a changed block were fetched.
+    const QMap<QString, qint64> changed = content.changedChunks(kProgramContent, kSecondBuild);
+    const QMap<QString, DevServer::Counter> after = r.server.cdnCounters().chunksById;
+    QStringList fetched;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (it.value().requests > before.value(it.key()).requests)
+            fetched << it.key();
+    EXPECT_FALSE(fetched.isEmpty());
+    for (const QString &chunk : fetched)
+        EXPECT_TRUE(changed.contains(chunk)) << "unchanged chunk fetched: " << chunk.toStdString();
+
+    // The folder is the new build, with what the install and the game added.
+    const QString folder = installFolder(kProgramGame);
+    QMap<QString, QByteArray> tree = fetchrelay::testsupport::treeOf(folder);
+    for (const char *added : {"redist/install.record", "saves", "bin/channel.ini",
+                              "bin/frontier.record", "bin/frontier.channel", "bin/quit"})
+        EXPECT_EQ(tree.remove(QLatin1String(added)), 1) << added;
+    EXPECT_EQ(tree, fetchrelay::testsupport::treeOf(content.tree(kProgramContent, kSecondBuild)));
+    EXPECT_EQ(clientSetting(QStringLiteral("game/209/VersionCode")).toString(), kSecondBuild);
+}
+
+TEST_F(PlayerRoad, Step09RepairRestoresADamagedFile)
+{
+    openNativeHarbor();
+    ASSERT_FALSE(HasFailure());
+    // A file of the installed game is damaged in place.
+    QFile data(installFolder(kAria2Game) + QStringLiteral("/data/harbor.pak"));
+    ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+    const QByteArray built = data.readAll();
+    ASSERT_EQ(built.size(), kHarborDataSize);
+    ASSERT_TRUE(data.seek(0));
+    ASSERT_EQ(data.write(QByteArray(64, '\0')), 64);
+    data.close();
+
+    const QString check = QStringLiteral("游戏客户端校验");
+    pressGameMenuEntry(0, QStringLiteral("Step09-GameMenu"));
+    ASSERT_FALSE(HasFailure());
+    confirmWindow(check, QStringLiteral("Step09-CheckQuestion"));
+    ASSERT_FALSE(HasFailure());
+    // The check finds the damaged file and offers the repair.
+    confirmWindow(check, QStringLiteral("Step09-DamageFound"));
+    ASSERT_FALSE(HasFailure());
+    confirmWindow(QStringLiteral("提示"), QStringLiteral("Step09-Repaired"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(data.readAll() == built) << "the file was not restored";
+    EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step09-Start")));
+}
+
+TEST_F(PlayerRoad, Step10UninstallFromTheGamesMenu)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kProgramGameTab, kStripRow)));
+    waitForLight(stateArea(window), 300, "no Start button on 209's page");
+    ASSERT_FALSE(HasFailure());
+    const QString folder = installFolder(kProgramGame);
+    const QString shortcut = clientSetting(QStringLiteral("game/209/ShortcutPath")).toString();
+    ASSERT_TRUE(QFileInfo::exists(folder));
+    ASSERT_TRUE(QFileInfo::exists(shortcut));
+    const QString reset = QStringLiteral("Reset: reset status with last state");
+    const int resets = r.client.count(reset);
+
+    pressGameMenuEntry(0, QStringLiteral("Step10-GameMenu"));
+    ASSERT_FALSE(HasFailure());
+    confirmWindow(QStringLiteral("确定要卸载吗？"), QStringLiteral("Step10-UninstallQuestion"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(r.client.waitUntil([&] { return !QFileInfo::exists(folder); }))
+        << "the game's folder stayed";
+    ASSERT_TRUE(r.client.waitForText(reset, resets + 1)) << "the button was not reset";
+    // The button offers the download again.
+    const QImage shown = waitForLight(stateArea(window), 300, "no Download button");
+    EXPECT_TRUE(saveShot(shown, QStringLiteral("Step10-Uninstalled")));
+    EXPECT_FALSE(QFileInfo::exists(shortcut)) << "the desktop entry stayed";
+    EXPECT_FALSE(QFileInfo::exists(dropFile(kProgramGame))) << "the service's drop file stayed";
+    EXPECT_TRUE(clientSetting(QStringLiteral("game/209/VersionCode")).toString().isEmpty());
+    const platform::RegistryKey key(platform::RegistryHive::CurrentUser,
+                                    QStringLiteral("Software\\Uberwerk\\UmlautFrontier"));
+    EXPECT_TRUE(key.string(QStringLiteral("InstallFolder")).isEmpty()) << "the registry value stayed";
+    // Nothing else went: game 42 stays installed.
+    EXPECT_TRUE(QFileInfo::exists(installFolder(kAria2Game) + QStringLiteral("/bin/harbor")));
+    EXPECT_TRUE(QFileInfo::exists(dropFile(kAria2Game)));
+    // The road goes on from game 42's page.
     openNativeHarbor();
 }
 
