@@ -20,7 +20,6 @@
 #include <QJsonObject>
 #include <QDir>
 #include <QFileInfo>
-#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -140,11 +139,15 @@ protected:
     static QImage waitForStartButton();
     // Game 42's page, from the strip's list.
     static void openNativeHarbor();
-    // Opens the shown game's menu beside its state button and presses its `entry`th entry.
-    static void pressGameMenuEntry(int entry, const QString &picture);
+    // Opens the shown game's menu beside its state button and presses its entry `fromLast`
+    // places above the last.
+    static void pressGameMenuEntry(int fromLast, const QString &picture);
     // Signals 209's install script's child of its `run`th run, which waits once the client has
     // taken it over.
     static void releaseInstallScript(int run);
+    // Lays the file that ends 209's running game, waits for its `starts`th Start and closes the
+    // client's question after the short game; the file goes again.
+    static void endProgramGame(int starts, const QString &step);
     // Presses the shown game's state button, once the button has taken the press.
     static void pressStateButton();
     // Presses the red confirming button of the client's window titled `title`, once painted.
@@ -577,13 +580,17 @@ void PlayerRoad::releaseInstallScript(int run)
 {
     const QString script = installFolder(kProgramGame) + QStringLiteral("/redist/install");
     qint64 child = 0;
-    ASSERT_TRUE(road().client.waitUntil([&] {
-        const QList<QJsonObject> children = standInRecords(script, QStringLiteral("child"));
-        child = children.size() < run
-                    ? 0
-                    : qint64(children.at(run - 1).value(QStringLiteral("pid")).toDouble());
-        return child != 0;
-    })) << "the install script did not run";
+    // The client stays quiet while the script runs: its record is looked at again meanwhile.
+    ASSERT_TRUE(road().client.waitUntil(
+        [&] {
+            const QList<QJsonObject> children = standInRecords(script, QStringLiteral("child"));
+            child = children.size() < run
+                        ? 0
+                        : qint64(children.at(run - 1).value(QStringLiteral("pid")).toDouble());
+            return child != 0;
+        },
+        60000, 250))
+        << "the install script did not run";
     ASSERT_EQ(::kill(pid_t(child), SIGUSR1), 0);
 }
 
@@ -657,16 +664,12 @@ void PlayerRoad::openNativeHarbor()
 {
     Road &r = road();
     const QRect window = r.mainArea;
-    fprintf(stderr, "TDBG %s more\n", qPrintable(QDateTime::currentDateTime().toString("hh:mm:ss.zzz")));
     ASSERT_TRUE(r.screen->click(fromRight(window, kMoreGamesFromRight, kStripRow)));
     const QRect item(window.topLeft() + kNativeHarborInList - QPoint(40, 12), QSize(160, 24));
-    saveShot(r.screen->shot(), "DBG-more1");
     waitForLight(item, 100, "no more-games list");
-    fprintf(stderr, "TDBG %s list\n", qPrintable(QDateTime::currentDateTime().toString("hh:mm:ss.zzz")));
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(r.screen->click(window.topLeft() + kNativeHarborInList));
     waitForLight(stateArea(window), 300, "no state button on 42's page");
-    fprintf(stderr, "TDBG %s page\n", qPrintable(QDateTime::currentDateTime().toString("hh:mm:ss.zzz")));
 }
 
 TEST_F(PlayerRoad, Step05InstallThroughAria2)
@@ -707,6 +710,32 @@ TEST_F(PlayerRoad, Step05InstallThroughAria2)
     EXPECT_TRUE(QFileInfo::exists(dropFile(kAria2Game)));
 }
 
+void PlayerRoad::endProgramGame(int starts, const QString &step)
+{
+    Road &r = road();
+    // The player ends the game; the button offers Start again.
+    QFile quit(installFolder(kProgramGame) + QStringLiteral("/bin/quit"));
+    ASSERT_TRUE(quit.open(QIODevice::WriteOnly));
+    quit.close();
+    ASSERT_TRUE(waitForState(kProgramGame, "StartState", starts)) << "the button did not return";
+    // It played less than the catalogue's lifecycle threshold (30 s): the client asks whether it
+    // went wrong; the player closes the question.
+    const QString question = QStringLiteral("游戏异常退出");
+    qulonglong asked = 0;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return (asked = r.screen->window(question, r.client.pid())); }))
+        << "no question after the short game";
+    EXPECT_TRUE(saveShot(waitForPicture([&](const QImage &shot) {
+                             return countPixels(shot, r.screen->geometry(asked), isRed) > 800;
+                         }),
+                         step + QStringLiteral("-ShortGameQuestion")));
+    ASSERT_TRUE(r.screen->focus(asked));
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Escape")));
+    ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(question, r.client.pid()); }))
+        << "the question stayed";
+    ASSERT_TRUE(quit.remove());
+}
+
 TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
 {
     Road &r = road();
@@ -744,26 +773,8 @@ TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
     const QImage running = waitForLight(stateArea(window), 300, "no running-game tip");
     EXPECT_TRUE(saveShot(running, QStringLiteral("Step06-Running")));
 
-    // The player ends the game; the button offers Start again.
-    QFile quit(QFileInfo(program).absolutePath() + QStringLiteral("/quit"));
-    ASSERT_TRUE(quit.open(QIODevice::WriteOnly));
-    quit.close();
-    ASSERT_TRUE(waitForState(kProgramGame, "StartState", starts + 1)) << "the button did not return";
-    // It played less than the catalogue's lifecycle threshold (30 s): the client asks whether it
-    // went wrong; the player closes the question.
-    const QString question = QStringLiteral("游戏异常退出");
-    qulonglong asked = 0;
-    ASSERT_TRUE(r.client.waitUntil(
-        [&] { return (asked = r.screen->window(question, r.client.pid())); }))
-        << "no question after the short game";
-    EXPECT_TRUE(saveShot(waitForPicture([&](const QImage &shot) {
-                             return countPixels(shot, r.screen->geometry(asked), isRed) > 800;
-                         }),
-                         QStringLiteral("Step06-ShortGameQuestion")));
-    ASSERT_TRUE(r.screen->focus(asked));
-    ASSERT_TRUE(r.screen->key(QStringLiteral("Escape")));
-    ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(question, r.client.pid()); }))
-        << "the question stayed";
+    endProgramGame(starts + 1, QStringLiteral("Step06"));
+    ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step06-Ended")));
     // Back to game 42's page, where the player goes on.
     openNativeHarbor();
@@ -772,6 +783,11 @@ TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
 // ---- steps 7 to 10: the download menu, the update, the repair and the uninstall ----
 // The menu part beside the state button, from the main window's bottom-right corner.
 constexpr int kGameMenuFromRight = 167;
+// Its menu's ground and entries.
+constexpr int kMenuEntryLeftOfPart = 150;
+const QRgb kMenuGround = qRgb(0x32, 0x33, 0x39);
+constexpr int kLastMenuEntryAboveGround = 23;
+constexpr int kMenuEntryHeight = 38;
 const QString kSecondBuild = QStringLiteral("1.1.0");
 
 // How many times the server was asked for `gameId`'s latest build.
@@ -784,46 +800,33 @@ int latestBuildRequests(DevServer &server, int gameId)
     return count;
 }
 
-void PlayerRoad::pressGameMenuEntry(int entry, const QString &picture)
+void PlayerRoad::pressGameMenuEntry(int fromLast, const QString &picture)
 {
     Road &r = road();
     const QPoint menuPart = fromBottomRight(r.mainArea, kGameMenuFromRight, kStateRowFromBottom);
-    // The menu opens upwards, its right edge near the part's.
-    const QRect area(menuPart - QPoint(360, 320), QSize(400, 330));
-    const QImage before = r.screen->shot();
     ASSERT_TRUE(r.screen->click(menuPart));
-    // The menu is what changed; its entries are the rows of text across it.
-    QList<int> rows;
+    // The menu opens upwards just above the part (whose height differs between the native and
+    // the web pages), its right edge beyond the part's: its lowest row of plain ground, looked
+    // for up a column near its right end, is just below its last entry.
+    const int column = menuPart.x() - 40;
+    const auto groundRow = [&](const QImage &shot, int y) {
+        return countPixels(shot, QRect(column, y, 20, 1),
+                           [](QRgb pixel) { return (pixel & 0xffffff) == (kMenuGround & 0xffffff); })
+               == 20;
+    };
+    int bottom = -1;
     const QImage shown = waitForPicture([&](const QImage &shot) {
-        rows.clear();
-        QRect menu;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (shot.pixel(x, y) != before.pixel(x, y))
-                    menu |= QRect(x, y, 1, 1);
-        if (menu.width() < 60 || menu.height() < 30)
-            return false;
-        const QRgb ground = commonColour(shot, menu);
-        const auto ink = [&](QRgb pixel) {
-            return std::abs(qGray(pixel) - qGray(ground)) > 80;
-        };
-        int start = -1;
-        for (int y = menu.top(); y <= menu.bottom() + 1; ++y) {
-            const bool text = y <= menu.bottom()
-                              && countPixels(shot, QRect(menu.left() + 8, y, menu.width() - 16, 1), ink) > 2;
-            if (text && start < 0)
-                start = y;
-            if (!text && start >= 0) {
-                if (y - start >= 6)
-                    rows << (start + y) / 2;
-                start = -1;
-            }
-        }
-        return rows.size() > entry;
+        bottom = -1;
+        for (int y = menuPart.y(); y > menuPart.y() - 200 && bottom < 0; --y)
+            if (groundRow(shot, y) && groundRow(shot, y - kMenuEntryHeight * (fromLast + 1)))
+                bottom = y;
+        return bottom >= 0;
     });
     EXPECT_TRUE(saveShot(shown, picture));
-    ASSERT_GT(rows.size(), entry) << "no game menu with entry " << entry;
-    ASSERT_TRUE(r.screen->click(QPoint(menuPart.x() - 100, rows.at(entry))));
+    ASSERT_GE(bottom, 0) << "no game menu";
+    ASSERT_TRUE(r.screen->click(QPoint(menuPart.x() - kMenuEntryLeftOfPart,
+                                       bottom - kLastMenuEntryAboveGround
+                                           - fromLast * kMenuEntryHeight)));
 }
 
 void PlayerRoad::pressStateButton()
@@ -859,7 +862,8 @@ void PlayerRoad::confirmWindow(const QString &title, const QString &picture)
     ASSERT_TRUE(r.screen->focus(window));
     ASSERT_TRUE(r.screen->move(button.center()));
     ASSERT_TRUE(r.screen->click(button.center()));
-    ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(title, r.client.pid()); }))
+    // (The next window can have the same title.)
+    ASSERT_TRUE(r.client.waitUntil([&] { return r.screen->window(title, r.client.pid()) != window; }))
         << title.toStdString() << " stayed";
 }
 
@@ -895,10 +899,14 @@ TEST_F(PlayerRoad, Step08UpdateFetchesOnlyWhatChanged)
     // The update runs the install script again.
     releaseInstallScript(2);
     ASSERT_FALSE(HasFailure());
+    // Updated, the game starts as the player asked.
+    const int started = stateEntries(kProgramGame, "StartedState");
     ASSERT_TRUE(waitForState(kProgramGame, "StartState", starts + 1)) << "the update did not end";
-    // (The pointer over the button shows the version beneath it.)
-    ASSERT_TRUE(r.screen->move(window.center()));
-    EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step08-Updated")));
+    ASSERT_TRUE(waitForState(kProgramGame, "StartedState", started + 1)) << "the game did not start";
+    EXPECT_TRUE(saveShot(waitForLight(stateArea(window), 300, "no running-game tip"),
+                         QStringLiteral("Step08-RunningAgain")));
+    endProgramGame(starts + 2, QStringLiteral("Step08"));
+    ASSERT_FALSE(HasFailure());
 
     // Only the chunks holding a changed block were fetched.
     const QMap<QString, qint64> changed = content.changedChunks(kProgramContent, kSecondBuild);
@@ -915,7 +923,7 @@ TEST_F(PlayerRoad, Step08UpdateFetchesOnlyWhatChanged)
     const QString folder = installFolder(kProgramGame);
     QMap<QString, QByteArray> tree = fetchrelay::testsupport::treeOf(folder);
     for (const char *added : {"redist/install.record", "saves", "bin/channel.ini",
-                              "bin/frontier.record", "bin/frontier.channel", "bin/quit"})
+                              "bin/frontier.record", "bin/frontier.channel"})
         EXPECT_EQ(tree.remove(QLatin1String(added)), 1) << added;
     EXPECT_EQ(tree, fetchrelay::testsupport::treeOf(content.tree(kProgramContent, kSecondBuild)));
     EXPECT_EQ(clientSetting(QStringLiteral("game/209/VersionCode")).toString(), kSecondBuild);
@@ -935,7 +943,8 @@ TEST_F(PlayerRoad, Step09RepairRestoresADamagedFile)
     data.close();
 
     const QString check = QStringLiteral("游戏客户端校验");
-    pressGameMenuEntry(0, QStringLiteral("Step09-GameMenu"));
+    // Its menu ends with "Repair" and "Uninstall".
+    pressGameMenuEntry(1, QStringLiteral("Step09-GameMenu"));
     ASSERT_FALSE(HasFailure());
     confirmWindow(check, QStringLiteral("Step09-CheckQuestion"));
     ASSERT_FALSE(HasFailure());
@@ -946,7 +955,9 @@ TEST_F(PlayerRoad, Step09RepairRestoresADamagedFile)
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(data.open(QIODevice::ReadOnly));
     EXPECT_TRUE(data.readAll() == built) << "the file was not restored";
-    EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step09-Start")));
+    // (The countdown of 42's page stands where a progress panel would.)
+    EXPECT_TRUE(saveShot(waitForLight(stateArea(road().mainArea), 300, "no Start button"),
+                         QStringLiteral("Step09-Start")));
 }
 
 TEST_F(PlayerRoad, Step10UninstallFromTheGamesMenu)
@@ -963,6 +974,7 @@ TEST_F(PlayerRoad, Step10UninstallFromTheGamesMenu)
     const QString reset = QStringLiteral("Reset: reset status with last state");
     const int resets = r.client.count(reset);
 
+    // Its menu ends with "Uninstall".
     pressGameMenuEntry(0, QStringLiteral("Step10-GameMenu"));
     ASSERT_FALSE(HasFailure());
     confirmWindow(QStringLiteral("确定要卸载吗？"), QStringLiteral("Step10-UninstallQuestion"));
