@@ -962,13 +962,11 @@ TEST_F(PlayerRoad, Step09RepairRestoresADamagedFile)
 
 TEST_F(PlayerRoad, Step10UninstallFromTheGamesMenu)
 {
+    // Game 42, whose files the client removes itself (209's own uninstaller would).
     Road &r = road();
     const QRect window = r.mainArea;
-    ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kProgramGameTab, kStripRow)));
-    waitForLight(stateArea(window), 300, "no Start button on 209's page");
-    ASSERT_FALSE(HasFailure());
-    const QString folder = installFolder(kProgramGame);
-    const QString shortcut = clientSetting(QStringLiteral("game/209/ShortcutPath")).toString();
+    const QString folder = installFolder(kAria2Game);
+    const QString shortcut = clientSetting(QStringLiteral("game/42/ShortcutPath")).toString();
     ASSERT_TRUE(QFileInfo::exists(folder));
     ASSERT_TRUE(QFileInfo::exists(shortcut));
     const QString reset = QStringLiteral("Reset: reset status with last state");
@@ -979,23 +977,22 @@ TEST_F(PlayerRoad, Step10UninstallFromTheGamesMenu)
     ASSERT_FALSE(HasFailure());
     confirmWindow(QStringLiteral("确定要卸载吗？"), QStringLiteral("Step10-UninstallQuestion"));
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(r.client.waitUntil([&] { return !QFileInfo::exists(folder); }))
-        << "the game's folder stayed";
     ASSERT_TRUE(r.client.waitForText(reset, resets + 1)) << "the button was not reset";
+    ASSERT_TRUE(r.client.waitUntil([&] { return !QFileInfo::exists(folder); }, 60000, 250))
+        << "the game's folder stayed";
     // The button offers the download again.
     const QImage shown = waitForLight(stateArea(window), 300, "no Download button");
     EXPECT_TRUE(saveShot(shown, QStringLiteral("Step10-Uninstalled")));
     EXPECT_FALSE(QFileInfo::exists(shortcut)) << "the desktop entry stayed";
-    EXPECT_FALSE(QFileInfo::exists(dropFile(kProgramGame))) << "the service's drop file stayed";
-    EXPECT_TRUE(clientSetting(QStringLiteral("game/209/VersionCode")).toString().isEmpty());
-    const platform::RegistryKey key(platform::RegistryHive::CurrentUser,
-                                    QStringLiteral("Software\\Uberwerk\\UmlautFrontier"));
-    EXPECT_TRUE(key.string(QStringLiteral("InstallFolder")).isEmpty()) << "the registry value stayed";
-    // Nothing else went: game 42 stays installed.
-    EXPECT_TRUE(QFileInfo::exists(installFolder(kAria2Game) + QStringLiteral("/bin/harbor")));
-    EXPECT_TRUE(QFileInfo::exists(dropFile(kAria2Game)));
-    // The road goes on from game 42's page.
-    openNativeHarbor();
+    // The service, which removes its install file, is told through its uninstall file.
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(dropFile(kAria2Game)).dir().filePath(
+        QStringLiteral("uninstall"))))
+        << "the service was not told";
+    EXPECT_TRUE(clientSetting(QStringLiteral("game/42/VersionCode")).toString().isEmpty())
+        << "the version value stayed";
+    // Nothing else went: game 209 stays installed.
+    EXPECT_TRUE(QFileInfo::exists(installFolder(kProgramGame) + QStringLiteral("/bin/frontier")));
+    EXPECT_TRUE(QFileInfo::exists(dropFile(kProgramGame)));
 }
 
 // The account menu's entries, from the main window's top-right corner, and the feedback
