@@ -780,7 +780,7 @@ TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
     openNativeHarbor();
 }
 
-// ---- steps 7 to 10: the download menu, the update, the repair and the uninstall ----
+// ---- steps 8 to 10: the update, the repair and the uninstall ----
 // The menu part beside the state button, from the main window's bottom-right corner.
 constexpr int kGameMenuFromRight = 167;
 // Its menu's ground and entries.
