@@ -144,6 +144,19 @@ protected:
     static void openFromMoreGames(QPoint entry, int wheelDown = 0);
     // Until the client's main window shows; it is the road's from then on.
     static bool waitForMainWindow();
+    // Opens the shown game's menu beside its state button and presses its entry `fromLast`
+    // places above the last.
+    static void pressGameMenuEntry(int fromLast, const QString &picture);
+    // Signals 209's install script's child of its `run`th run, which waits once the client has
+    // taken it over.
+    static void releaseInstallScript(int run);
+    // Lays the file that ends 209's running game, waits for its `starts`th Start and closes the
+    // client's question after the short game; the file goes again.
+    static void endProgramGame(int starts, const QString &step);
+    // Presses the shown game's state button, once the button has taken the press.
+    static void pressStateButton();
+    // Presses the red confirming button of the client's window titled `title`, once painted.
+    static void confirmWindow(const QString &title, const QString &picture);
 
 private:
     static void setUpRoad();
@@ -420,6 +433,13 @@ QJsonObject programGameDescription()
     return description;
 }
 
+// 209's content as step 4 generated it, for the update's steps.
+DevServer::Content &programContent()
+{
+    static DevServer::Content content;
+    return content;
+}
+
 // Where the player presses, from the main window's corners: 209's tab in the games strip and the
 // state button; the path dialog's "Install" below its middle.
 constexpr int kProgramGameTab = 1170;
@@ -496,11 +516,8 @@ bool PlayerRoad::waitForState(int gameId, const char *state, int times)
 void PlayerRoad::pressInstall(const QString &picture)
 {
     Road &r = road();
-    const QString pressed = QStringLiteral("KivGameStateButton::clicked");
-    const int presses = r.client.count(pressed);
-    ASSERT_TRUE(r.screen->click(fromBottomRight(r.mainArea, kStateButtonFromRight,
-                                                kStateRowFromBottom)));
-    ASSERT_TRUE(r.client.waitForText(pressed, presses + 1)) << "the state button took no press";
+    pressStateButton();
+    ASSERT_FALSE(HasFailure());
     qulonglong dialog = 0;
     ASSERT_TRUE(r.client.waitUntil(
         [&] { return (dialog = r.screen->window(kPathDialog, r.client.pid())); }))
@@ -580,6 +597,24 @@ QImage PlayerRoad::waitForStartButton()
     return waitForLight(progressArea(road().mainArea), 50, "no Start button", Fewer::Yes);
 }
 
+void PlayerRoad::releaseInstallScript(int run)
+{
+    const QString script = installFolder(kProgramGame) + QStringLiteral("/redist/install");
+    qint64 child = 0;
+    // The client stays quiet while the script runs: its record is looked at again meanwhile.
+    ASSERT_TRUE(road().client.waitUntil(
+        [&] {
+            const QList<QJsonObject> children = standInRecords(script, QStringLiteral("child"));
+            child = children.size() < run
+                        ? 0
+                        : qint64(children.at(run - 1).value(QStringLiteral("pid")).toDouble());
+            return child != 0;
+        },
+        60000, 250))
+        << "the install script did not run";
+    ASSERT_EQ(::kill(pid_t(child), SIGUSR1), 0);
+}
+
 TEST_F(PlayerRoad, Step04InstallThroughTheDownloaderProgram)
 {
     Road &r = road();
@@ -587,7 +622,7 @@ TEST_F(PlayerRoad, Step04InstallThroughTheDownloaderProgram)
     DevServer::ContentRequest request;
     request.description = programGameDescription();
     ASSERT_FALSE(request.description.isEmpty());
-    const DevServer::Content content = r.server.generateContent(request);
+    const DevServer::Content &content = programContent() = r.server.generateContent(request);
     ASSERT_FALSE(content.table.isEmpty());
     r.server.command({{"cmd", "webapi.publish"}, {"app_id", kProgramGame}, {"version", kFirstBuild}});
     // The downloader program's distribution service, which the service settings leave at its
@@ -617,17 +652,10 @@ TEST_F(PlayerRoad, Step04InstallThroughTheDownloaderProgram)
     ASSERT_FALSE(HasFailure());
     r.server.release(gate);
 
-    // The install script's child waits for its signal once the client has taken it over.
     const QString folder = installFolder(kProgramGame);
     ASSERT_FALSE(folder.isEmpty());
-    const QString script = folder + QStringLiteral("/redist/install");
-    qint64 child = 0;
-    ASSERT_TRUE(r.client.waitUntil([&] {
-        const QList<QJsonObject> children = standInRecords(script, QStringLiteral("child"));
-        child = children.isEmpty() ? 0 : qint64(children.front().value(QStringLiteral("pid")).toDouble());
-        return child != 0;
-    })) << "the install script did not run";
-    ASSERT_EQ(::kill(pid_t(child), SIGUSR1), 0);
+    releaseInstallScript(1);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(waitForState(kProgramGame, "StartState")) << "the button did not move to Start";
     EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step04-Installed")));
 
@@ -698,6 +726,32 @@ TEST_F(PlayerRoad, Step05InstallThroughAria2)
     EXPECT_TRUE(QFileInfo::exists(dropFile(kAria2Game)));
 }
 
+void PlayerRoad::endProgramGame(int starts, const QString &step)
+{
+    Road &r = road();
+    // The player ends the game; the button offers Start again.
+    QFile quit(installFolder(kProgramGame) + QStringLiteral("/bin/quit"));
+    ASSERT_TRUE(quit.open(QIODevice::WriteOnly));
+    quit.close();
+    ASSERT_TRUE(waitForState(kProgramGame, "StartState", starts)) << "the button did not return";
+    // It played less than the catalogue's lifecycle threshold (30 s): the client asks whether it
+    // went wrong; the player closes the question.
+    const QString question = QStringLiteral("游戏异常退出");
+    qulonglong asked = 0;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return (asked = r.screen->window(question, r.client.pid())); }))
+        << "no question after the short game";
+    EXPECT_TRUE(saveShot(waitForPicture([&](const QImage &shot) {
+                             return countPixels(shot, r.screen->geometry(asked), isRed) > 800;
+                         }),
+                         step + QStringLiteral("-ShortGameQuestion")));
+    ASSERT_TRUE(r.screen->focus(asked));
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Escape")));
+    ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(question, r.client.pid()); }))
+        << "the question stayed";
+    ASSERT_TRUE(quit.remove());
+}
+
 TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
 {
     Road &r = road();
@@ -705,11 +759,9 @@ TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
     ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kProgramGameTab, kStripRow)));
     waitForLight(stateArea(window), 300, "no Start button on 209's page");
     ASSERT_FALSE(HasFailure());
-    const QString pressed = QStringLiteral("KivGameStateButton::clicked");
-    const int presses = r.client.count(pressed);
     const int starts = stateEntries(kProgramGame, "StartState");
-    ASSERT_TRUE(r.screen->click(fromBottomRight(window, kStateButtonFromRight, kStateRowFromBottom)));
-    ASSERT_TRUE(r.client.waitForText(pressed, presses + 1)) << "the state button took no press";
+    pressStateButton();
+    ASSERT_FALSE(HasFailure());
 
     // The game starts with its command line, joins the channel and receives its ticket.
     const QString program = installFolder(kProgramGame) + QStringLiteral("/bin/frontier");
@@ -737,29 +789,226 @@ TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
     const QImage running = waitForLight(stateArea(window), 300, "no running-game tip");
     EXPECT_TRUE(saveShot(running, QStringLiteral("Step06-Running")));
 
-    // The player ends the game; the button offers Start again.
-    QFile quit(QFileInfo(program).absolutePath() + QStringLiteral("/quit"));
-    ASSERT_TRUE(quit.open(QIODevice::WriteOnly));
-    quit.close();
-    ASSERT_TRUE(waitForState(kProgramGame, "StartState", starts + 1)) << "the button did not return";
-    // It played less than the catalogue's lifecycle threshold (30 s): the client asks whether it
-    // went wrong; the player closes the question.
-    const QString question = QStringLiteral("游戏异常退出");
-    qulonglong asked = 0;
-    ASSERT_TRUE(r.client.waitUntil(
-        [&] { return (asked = r.screen->window(question, r.client.pid())); }))
-        << "no question after the short game";
-    EXPECT_TRUE(saveShot(waitForPicture([&](const QImage &shot) {
-                             return countPixels(shot, r.screen->geometry(asked), isRed) > 800;
-                         }),
-                         QStringLiteral("Step06-ShortGameQuestion")));
-    ASSERT_TRUE(r.screen->focus(asked));
-    ASSERT_TRUE(r.screen->key(QStringLiteral("Escape")));
-    ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(question, r.client.pid()); }))
-        << "the question stayed";
+    endProgramGame(starts + 1, QStringLiteral("Step06"));
+    ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step06-Ended")));
     // Back to game 42's page, where the player goes on.
     openNativeHarbor();
+}
+
+// ---- steps 8 to 10: the update, the repair and the uninstall ----
+// The menu part beside the state button, from the main window's bottom-right corner.
+constexpr int kGameMenuFromRight = 167;
+// Its menu's ground and entries.
+constexpr int kMenuEntryLeftOfPart = 150;
+const QRgb kMenuGround = qRgb(0x32, 0x33, 0x39);
+constexpr int kLastMenuEntryAboveGround = 23;
+constexpr int kMenuEntryHeight = 38;
+const QString kSecondBuild = QStringLiteral("1.1.0");
+
+// How many times the server was asked for `gameId`'s latest build.
+int latestBuildRequests(DevServer &server, int gameId)
+{
+    int count = 0;
+    for (const DevServer::Request &request :
+         server.requestsTo("/app/v1/file_distribution/latest_build"))
+        count += request.query.contains("app_ids=%5B" + QByteArray::number(gameId) + "%5D");
+    return count;
+}
+
+void PlayerRoad::pressGameMenuEntry(int fromLast, const QString &picture)
+{
+    Road &r = road();
+    const QPoint menuPart = fromBottomRight(r.mainArea, kGameMenuFromRight, kStateRowFromBottom);
+    ASSERT_TRUE(r.screen->click(menuPart));
+    // The menu opens upwards just above the part (whose height differs between the native and
+    // the web pages), its right edge beyond the part's: its lowest row of plain ground, looked
+    // for up a column near its right end, is just below its last entry.
+    const int column = menuPart.x() - 40;
+    const auto groundRow = [&](const QImage &shot, int y) {
+        return countPixels(shot, QRect(column, y, 20, 1),
+                           [](QRgb pixel) { return (pixel & 0xffffff) == (kMenuGround & 0xffffff); })
+               == 20;
+    };
+    int bottom = -1;
+    const QImage shown = waitForPicture([&](const QImage &shot) {
+        bottom = -1;
+        for (int y = menuPart.y(); y > menuPart.y() - 200 && bottom < 0; --y)
+            if (groundRow(shot, y) && groundRow(shot, y - kMenuEntryHeight * (fromLast + 1)))
+                bottom = y;
+        return bottom >= 0;
+    });
+    EXPECT_TRUE(saveShot(shown, picture));
+    ASSERT_GE(bottom, 0) << "no game menu";
+    ASSERT_TRUE(r.screen->click(QPoint(menuPart.x() - kMenuEntryLeftOfPart,
+                                       bottom - kLastMenuEntryAboveGround
+                                           - fromLast * kMenuEntryHeight)));
+}
+
+void PlayerRoad::pressStateButton()
+{
+    Road &r = road();
+    const QString pressed = QStringLiteral("KivGameStateButton::clicked");
+    const int presses = r.client.count(pressed);
+    ASSERT_TRUE(r.screen->click(fromBottomRight(r.mainArea, kStateButtonFromRight,
+                                                kStateRowFromBottom)));
+    ASSERT_TRUE(r.client.waitForText(pressed, presses + 1)) << "the state button took no press";
+}
+
+void PlayerRoad::confirmWindow(const QString &title, const QString &picture)
+{
+    Road &r = road();
+    qulonglong window = 0;
+    ASSERT_TRUE(r.client.waitUntil([&] { return (window = r.screen->window(title, r.client.pid())); }))
+        << "no window " << title.toStdString();
+    // Its confirming button is the red face in its lower half.
+    QRect button;
+    const QImage shown = waitForPicture([&](const QImage &shot) {
+        const QRect area = r.screen->geometry(window);
+        const QRect lower(area.left(), area.center().y(), area.width(), area.height() / 2);
+        button = QRect();
+        for (int y = lower.top(); y <= lower.bottom(); ++y)
+            for (int x = lower.left(); x <= lower.right(); ++x)
+                if (isRed(shot.pixel(x, y)))
+                    button |= QRect(x, y, 1, 1);
+        return button.width() >= 40 && countPixels(shot, button, isRed) > 600;
+    });
+    EXPECT_TRUE(saveShot(shown, picture));
+    ASSERT_GE(button.width(), 40) << title.toStdString() << " is not painted";
+    ASSERT_TRUE(r.screen->focus(window));
+    ASSERT_TRUE(r.screen->move(button.center()));
+    ASSERT_TRUE(r.screen->click(button.center()));
+    // (The next window can have the same title.)
+    ASSERT_TRUE(r.client.waitUntil([&] { return r.screen->window(title, r.client.pid()) != window; }))
+        << title.toStdString() << " stayed";
+}
+
+TEST_F(PlayerRoad, Step08UpdateFetchesOnlyWhatChanged)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    // Step 4's content: its second build is the update.
+    const DevServer::Content &content = programContent();
+    ASSERT_FALSE(content.table.isEmpty());
+
+    // 209's page; the page asks for the latest build when it shows, at most once a minute.
+    const int checks = latestBuildRequests(r.server, kProgramGame);
+    const QString checked = QStringLiteral("processGameUpdate");
+    const int answered = r.client.count(checked);
+    ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kProgramGameTab, kStripRow)));
+    waitForLight(stateArea(window), 300, "no Start button on 209's page");
+    ASSERT_FALSE(HasFailure());
+    if (latestBuildRequests(r.server, kProgramGame) > checks) {
+        ASSERT_TRUE(r.client.waitForText(checked, answered + 1)) << "the page's check did not end";
+    }
+
+    // The server publishes the update; the player presses Start: the client asks for the latest
+    // build first and, the game updating itself, runs the update instead.
+    r.server.command({{"cmd", "webapi.publish"}, {"app_id", kProgramGame}, {"version", kSecondBuild}});
+    const QMap<QString, DevServer::Counter> before = r.server.cdnCounters().chunksById;
+    const int updates = stateEntries(kProgramGame, "UpdatingState");
+    const int starts = stateEntries(kProgramGame, "StartState");
+    pressStateButton();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(waitForState(kProgramGame, "UpdatingState", updates + 1)) << "no update";
+    EXPECT_TRUE(saveShot(r.screen->shot(), QStringLiteral("Step08-Updating")));
+    // The update runs the install script again.
+    releaseInstallScript(2);
+    ASSERT_FALSE(HasFailure());
+    // Updated, the game starts as the player asked.
+    const int started = stateEntries(kProgramGame, "StartedState");
+    ASSERT_TRUE(waitForState(kProgramGame, "StartState", starts + 1)) << "the update did not end";
+    ASSERT_TRUE(waitForState(kProgramGame, "StartedState", started + 1)) << "the game did not start";
+    EXPECT_TRUE(saveShot(waitForLight(stateArea(window), 300, "no running-game tip"),
+                         QStringLiteral("Step08-RunningAgain")));
+    endProgramGame(starts + 2, QStringLiteral("Step08"));
+    ASSERT_FALSE(HasFailure());
+
+    // Only the chunks holding a changed block were fetched.
+    const QMap<QString, qint64> changed = content.changedChunks(kProgramContent, kSecondBuild);
+    const QMap<QString, DevServer::Counter> after = r.server.cdnCounters().chunksById;
+    QStringList fetched;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (it.value().requests > before.value(it.key()).requests)
+            fetched << it.key();
+    EXPECT_FALSE(fetched.isEmpty());
+    for (const QString &chunk : fetched)
+        EXPECT_TRUE(changed.contains(chunk)) << "unchanged chunk fetched: " << chunk.toStdString();
+
+    // The folder is the new build, with what the install and the game added.
+    const QString folder = installFolder(kProgramGame);
+    QMap<QString, QByteArray> tree = fetchrelay::testsupport::treeOf(folder);
+    for (const char *added : {"redist/install.record", "saves", "bin/channel.ini",
+                              "bin/frontier.record", "bin/frontier.channel"})
+        EXPECT_EQ(tree.remove(QLatin1String(added)), 1) << added;
+    EXPECT_EQ(tree, fetchrelay::testsupport::treeOf(content.tree(kProgramContent, kSecondBuild)));
+    EXPECT_EQ(clientSetting(QStringLiteral("game/209/VersionCode")).toString(), kSecondBuild);
+}
+
+TEST_F(PlayerRoad, Step09RepairRestoresADamagedFile)
+{
+    openNativeHarbor();
+    ASSERT_FALSE(HasFailure());
+    // A file of the installed game is damaged in place.
+    QFile data(installFolder(kAria2Game) + QStringLiteral("/data/harbor.pak"));
+    ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+    const QByteArray built = data.readAll();
+    ASSERT_EQ(built.size(), kHarborDataSize);
+    ASSERT_TRUE(data.seek(0));
+    ASSERT_EQ(data.write(QByteArray(64, '\0')), 64);
+    data.close();
+
+    const QString check = QStringLiteral("游戏客户端校验");
+    // Its menu ends with "Repair" and "Uninstall".
+    pressGameMenuEntry(1, QStringLiteral("Step09-GameMenu"));
+    ASSERT_FALSE(HasFailure());
+    confirmWindow(check, QStringLiteral("Step09-CheckQuestion"));
+    ASSERT_FALSE(HasFailure());
+    // The check finds the damaged file and offers the repair.
+    confirmWindow(check, QStringLiteral("Step09-DamageFound"));
+    ASSERT_FALSE(HasFailure());
+    confirmWindow(QStringLiteral("提示"), QStringLiteral("Step09-Repaired"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(data.readAll() == built) << "the file was not restored";
+    // (The countdown of 42's page stands where a progress panel would.)
+    EXPECT_TRUE(saveShot(waitForLight(stateArea(road().mainArea), 300, "no Start button"),
+                         QStringLiteral("Step09-Start")));
+}
+
+TEST_F(PlayerRoad, Step10UninstallFromTheGamesMenu)
+{
+    // Game 42, whose files the client removes itself (209's own uninstaller would).
+    Road &r = road();
+    const QRect window = r.mainArea;
+    const QString folder = installFolder(kAria2Game);
+    const QString shortcut = clientSetting(QStringLiteral("game/42/ShortcutPath")).toString();
+    ASSERT_TRUE(QFileInfo::exists(folder));
+    ASSERT_TRUE(QFileInfo::exists(shortcut));
+    const QString reset = QStringLiteral("Reset: reset status with last state");
+    const int resets = r.client.count(reset);
+
+    // Its menu ends with "Uninstall".
+    pressGameMenuEntry(0, QStringLiteral("Step10-GameMenu"));
+    ASSERT_FALSE(HasFailure());
+    confirmWindow(QStringLiteral("确定要卸载吗？"), QStringLiteral("Step10-UninstallQuestion"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(r.client.waitForText(reset, resets + 1)) << "the button was not reset";
+    ASSERT_TRUE(r.client.waitUntil([&] { return !QFileInfo::exists(folder); }, 60000, 250))
+        << "the game's folder stayed";
+    // The button offers the download again.
+    const QImage shown = waitForLight(stateArea(window), 300, "no Download button");
+    EXPECT_TRUE(saveShot(shown, QStringLiteral("Step10-Uninstalled")));
+    EXPECT_FALSE(QFileInfo::exists(shortcut)) << "the desktop entry stayed";
+    // The service, which removes its install file, is told through its uninstall file.
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(dropFile(kAria2Game)).dir().filePath(
+        QStringLiteral("uninstall"))))
+        << "the service was not told";
+    EXPECT_TRUE(clientSetting(QStringLiteral("game/42/VersionCode")).toString().isEmpty())
+        << "the version value stayed";
+    // Nothing else went: game 209 stays installed.
+    EXPECT_TRUE(QFileInfo::exists(installFolder(kProgramGame) + QStringLiteral("/bin/frontier")));
+    EXPECT_TRUE(QFileInfo::exists(dropFile(kProgramGame)));
 }
 
 // The account menu's entries, from the main window's top-right corner, and the feedback

@@ -68,7 +68,8 @@ void GameRegularModel::startDownloader(int gameId)
 
     getDownloadData(gameId);
     keepVersionBookkeeping(gameId);
-    const bool isUpdate = games->matchesInstalledBuild(gameId);
+    // An update of a build older than the latest carries the flag its download request stored.
+    const bool isUpdate = games->matchesInstalledBuild(gameId) || repo->updateFlag(gameId);
     const bool useProgram = repo->forceAria2cDownloadType(gameId)
                                 ? !games->getDownloadFallbackClassic(gameId)
                                 : m_downloadData[gameId].download_mode == 2;

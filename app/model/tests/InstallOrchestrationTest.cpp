@@ -82,10 +82,12 @@ TEST_F(InstallOrchestrationTest, EngineChoiceFollowsModeForcedFlagFallbackAndIns
         bool fallback;
         bool installed;
         const char *kind;
+        bool newerPublished = false; // the latest build is the update itself
     };
     const Row rows[] = {
         {"program, first install", 2, false, false, false, "B27FirstPackageDownloader"},
         {"program, update of the installed build", 2, false, false, true, "B27Downloader"},
+        {"program, update to the newer latest build", 2, false, false, true, "B27Downloader", true},
         {"aria2 mode", 1, false, false, false, "AriaDownloader"},
         {"forced, classic fallback allowed", 2, true, true, false, "AriaDownloader"},
         {"forced, no classic fallback", 2, true, false, false, "B27FirstPackageDownloader"},
@@ -108,7 +110,14 @@ TEST_F(InstallOrchestrationTest, EngineChoiceFollowsModeForcedFlagFallbackAndIns
         if (row.installed) {
             installBuild(gameId);
             ASSERT_TRUE(fetchUpdateInfo(gameId, R"("version_code":"1.1",)" + content));
-            ASSERT_TRUE(games->matchesInstalledBuild(gameId));
+            if (row.newerPublished) {
+                // As the update's download request leaves it: the flag set, the latest build
+                // newer than the installed one.
+                ASSERT_TRUE(fetchLastBuild(gameId, R"("version_code":"1.1")"));
+                repository->setUpdateFlag(gameId, true);
+            } else {
+                ASSERT_TRUE(games->matchesInstalledBuild(gameId));
+            }
             ASSERT_EQ(games->getDownloadData(gameId).download_mode, row.mode);
         } else {
             ASSERT_TRUE(fetchLastBuild(
