@@ -194,23 +194,24 @@ TEST_F(GameWatchTest, ADirectStartThatEndsWithoutWindowClosesTheGameOnlyWhileLoa
 TEST_F(GameWatchTest, LauncherWatchTicks)
 {
     // Launcher games (a catalogue row for the game's own executable) whose start failed. Their
-    // executables' names are this test's alone: the watch looks for them machine-wide.
+    // executables' names (65: "greyspire.exe", 85: "quillmarch.exe") are this test's alone: the
+    // watch looks for them machine-wide, so a game another case starts would be found.
     auto starter = std::make_shared<platform::ScriptedChildStarter>();
     platform::ChildStarter::setInstance(starter);
     for (int i = 0; i < 8; ++i)
         starter->script({0, 2, {}});
     QSignalSpy shown(games.get(), &MyGamesModel::sigStartGameShowup);
-    for (const int gameId : {56, 85})
+    for (const int gameId : {65, 85})
         installGame(gameId, path(QStringLiteral("g%1/launcher.exe").arg(gameId)));
 
     // The launcher gone for more than 2000 ms: the 22nd tick ends the watch.
-    ASSERT_EQ(start(56), 0);
+    ASSERT_EQ(start(65), 0);
     for (int i = 1; i <= 21; ++i)
-        tick(56, 0);
-    EXPECT_TRUE(gameState->hasWindowWatch(56));
+        tick(65, 0);
+    EXPECT_TRUE(gameState->hasWindowWatch(65));
     EXPECT_EQ(shown.count(), 0);
-    tick(56, 0);
-    EXPECT_FALSE(gameState->hasWindowWatch(56));
+    tick(65, 0);
+    EXPECT_FALSE(gameState->hasWindowWatch(65));
     EXPECT_EQ(shown.count(), 1);
 
     // 85 may lose its launcher; only the limit ends its watch.
@@ -225,13 +226,13 @@ TEST_F(GameWatchTest, LauncherWatchTicks)
 
     // Limit and launcher gone in one tick: the timer stops once, the signal comes twice.
     shown.clear();
-    ASSERT_EQ(start(56), 0);
+    ASSERT_EQ(start(65), 0);
     for (int i = 1; i <= 21; ++i)
-        tick(56, 0, false, 2100);
+        tick(65, 0, false, 2100);
     EXPECT_EQ(shown.count(), 0);
-    tick(56, 0, false, 2100);
+    tick(65, 0, false, 2100);
     EXPECT_EQ(shown.count(), 2);
-    EXPECT_FALSE(gameState->hasWindowWatch(56));
+    EXPECT_FALSE(gameState->hasWindowWatch(65));
 }
 
 TEST_F(GameWatchTest, AnInstanceRunningBeforeTheStartIsNeverTaken)
