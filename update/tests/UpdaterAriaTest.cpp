@@ -109,6 +109,20 @@ protected:
             QTest::qWait(10);
         return done();
     }
+    // Polls one status query at a time, each waited for until `answers` grows, until `done`
+    // holds: the server may answer two queries in flight in either order, and a scripted status
+    // would then arrive out of turn (or after the completion, when it is dropped).
+    static bool driveInTurn(update::AriaDownloader &aria, const std::function<int()> &answers,
+                            const std::function<bool()> &done)
+    {
+        while (!done()) {
+            const int before = answers();
+            aria.updateProgress();
+            if (!until([&] { return answers() > before; }))
+                return false;
+        }
+        return true;
+    }
 
     DevServer server;
 };
@@ -253,11 +267,23 @@ TEST_F(UpdaterAriaTest, AChecksumFailureIsRetriedAndMeasuredAgainstOneFile)
 {
     LogCapture log;
     status(ariaGid(1), {ariaStatus("error", 100, 50, 0, 32)});
-    status(ariaGid(2), {ariaStatus("active", 100, 50), ariaStatus("complete", 100, 100)});
+    status(ariaGid(2), {ariaStatus("active", 100, 50)});
     auto aria = start({link(QStringLiteral("Setup.bin"), 100)});
     QSignalSpy progress(aria.get(), &update::AriaDownloader::downloadProgress);
     QSignalSpy complete(aria.get(), &update::AriaDownloader::downloadComplete);
     ASSERT_TRUE(until([&] { return calls("aria2.addUri").size() == 1; }));
+    const auto seen = [&](int percent) {
+        for (const QList<QVariant> &signal : progress) {
+            if (signal.at(1).toInt() == percent)
+                return true;
+        }
+        return false;
+    };
+    // The second attempt completes once its half has been seen: queries in flight may be
+    // answered in either order, and a half answered after the completion would be dropped.
+    ASSERT_TRUE(drive(*aria, [&] { return seen(50); }))
+        << "half of one file, not a quarter of two\n" << log.text();
+    status(ariaGid(2), {ariaStatus("complete", 100, 100)});
     ASSERT_TRUE(drive(*aria, [&] { return complete.count() == 1; })) << log.text();
 
     EXPECT_EQ(log.count("[9999]Download Check Md5 ERROR: "), 1);
@@ -267,11 +293,7 @@ TEST_F(UpdaterAriaTest, AChecksumFailureIsRetriedAndMeasuredAgainstOneFile)
     ASSERT_EQ(added.size(), 2);
     EXPECT_EQ(added.at(1).toObject().value("params").toArray().at(1),
               added.at(0).toObject().value("params").toArray().at(1));
-    QList<int> percents;
-    for (const QList<QVariant> &signal : progress)
-        percents << signal.at(1).toInt();
-    EXPECT_TRUE(percents.contains(50)) << "half of one file, not a quarter of two";
-    EXPECT_FALSE(percents.contains(25));
+    EXPECT_FALSE(seen(25));
 }
 
 TEST_F(UpdaterAriaTest, FiftyFailuresOfALinkAreFatal)
@@ -360,11 +382,15 @@ TEST_F(UpdaterAriaTest, TheDialogSeesThePercentagesThenAHundredThenTheInstall)
     model->beginUpgrade(server.httpUrl(QStringLiteral("/files/Setup.bin")),
                         QStringLiteral("0123456789abcdef0123456789abcdef"),
                         QStringLiteral("Setup.bin"));
-    AriaStandIn::waitReady(path(QStringLiteral("programs")));
-    ASSERT_TRUE(until([&] { return model->downloader() && calls("aria2.addUri").size() == 1; }));
     update::AriaDownloader *engine = model->downloader();
-    ASSERT_TRUE(
-        drive(*engine, [&] { return dialog.steps.contains(QStringLiteral("installing")); }));
+    ASSERT_NE(engine, nullptr);
+    QSignalSpy started(engine, &update::AriaDownloader::started);
+    AriaStandIn::waitReady(path(QStringLiteral("programs")));
+    ASSERT_TRUE(until([&] { return started.count() == 1; }));
+    // The completion deletes the engine later: the last answer ends the polling.
+    ASSERT_TRUE(driveInTurn(
+        *engine, [&] { return int(dialog.steps.size()); },
+        [&] { return dialog.steps.contains(QStringLiteral("installing")); }));
     // The package is then refused (the server has no signature for it): the process ends with 3.
     ASSERT_TRUE(until([&] { return !ends.empty(); }));
     update::setTerminator({});
