@@ -224,7 +224,7 @@ TEST_F(RepairFetchRelayEndToEndTest, ARepairWhoseVersionTheServiceCannotNameFail
     // After a verification that found the damage.
     QSignalSpy verified(repair.get(), &RepairModel::sigVerifyDone);
     repair->verifyGame(kGame);
-    ASSERT_TRUE(verified.wait(20000));
+    ASSERT_TRUE(waitUntil([&] { return !verified.isEmpty(); }));
     ASSERT_TRUE(verified.at(0).at(2).toBool());
     repair->startRepairFR(kGame, false);
     ASSERT_TRUE(ended()) << programLog();
