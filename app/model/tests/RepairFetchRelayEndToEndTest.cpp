@@ -1,6 +1,6 @@
-// A crash repair through the real downloader program: the repair asks the messaging-plug-in
-// manager for the channel, and the real plug-in, fetchrelay and the local platform server's
-// distribution service and CDN rebuild the damaged files of an installed game.
+// Repairs through the real downloader program: the repair asks the messaging-plug-in manager for
+// the channel, and the real plug-in, fetchrelay and the local platform server's distribution
+// service and CDN rebuild the damaged files of an installed game, or report why they cannot.
 #include "LibraryTest.h"
 
 #include "AbstractDownloader.h"
@@ -89,6 +89,59 @@ protected:
             Util::copyTree(content.tree(kGame, kVersion, true), path("game"), false, false));
     }
 
+    // Version A with its DLC in the game folder, the files of kDamaged damaged; the server lists
+    // them with their sound content and the repair has fetched that list. Returns the sound tree.
+    QString installDamaged()
+    {
+        install();
+        EXPECT_TRUE(fetchDetail(kGame, R"("app_content_id":31)"));
+        repository->setInstallPath(kGame, path("game"));
+        repository->setVersionCode(kGame, kVersion);
+        repository->setDlcs(kGame, kDlcs.toStdString());
+
+        const QString tree = content.tree(kGame, kVersion, true);
+        QByteArray files;
+        for (const QString &file : kDamaged) {
+            const QByteArray sound = bytesOf(tree + "/" + file);
+            files += (files.isEmpty() ? "" : ",") + QByteArray(R"({"path":")") + file.toUtf8()
+                     + R"(","md5":")"
+                     + QCryptographicHash::hash(sound, QCryptographicHash::Md5).toHex() + "\"}";
+            QFile damaged(path("game/" + file));
+            EXPECT_TRUE(damaged.open(QIODevice::ReadWrite));
+            EXPECT_TRUE(damaged.seek(100));
+            EXPECT_EQ(damaged.write("corrupted"), 9);
+        }
+        server.script("GET", "/app/v1/file_distribution/download_app",
+                      apiReply(200, R"({"main_content":{"files":[)" + files + "]}}"));
+        bool fetched = false;
+        RepairRequest request;
+        request.gameId = kGame;
+        repair->requestRepairDownloadInfo(
+            request, [&fetched](ModelResult, Repair::GameInfo::Res) { fetched = true; });
+        EXPECT_TRUE(waitUntil([&] { return fetched; }));
+        return tree;
+    }
+
+    // The game reports both files of kDamaged after a crash; the check finds them damaged.
+    bool crashCheckFindsTheDamage()
+    {
+        repair->writeCrashRepairFiles(
+            kGame, R"({"type":1,"protection_files_validate_mode":1,"files":[{"path":")"
+                       + kDamaged[0] + R"("},{"path":")" + kDamaged[1] + R"("}]})");
+        std::optional<bool> sound;
+        QObject receiver; // the pool's signal arrives queued on this thread
+        QObject::connect(repair.get(), &RepairModel::sigCrashRepairCheckValidatyDone, &receiver,
+                         [&sound](int, bool result) { sound = result; });
+        repair->crashCheck(kGame);
+        return waitUntil([&] { return sound.has_value(); }) && !*sound;
+    }
+
+    std::string programLog() const
+    {
+        return "the downloader program's log:\n"
+               + bytesOf(path("game/.dlstorage/downloading/download.log")).toStdString();
+    }
+
     QList<quint32> programPids() const
     {
         return Util::getPidsOfExecutable(path("programs/fetchrelay"), true);
@@ -122,43 +175,8 @@ protected:
 
 TEST_F(RepairFetchRelayEndToEndTest, ACrashRepairRebuildsTheDamagedFilesOnceTheChannelIsUp)
 {
-    install();
-    ASSERT_TRUE(fetchDetail(kGame, R"("app_content_id":31)"));
-    repository->setInstallPath(kGame, path("game"));
-    repository->setVersionCode(kGame, kVersion);
-    repository->setDlcs(kGame, kDlcs.toStdString());
-
-    // The server lists the two files with their sound content; the game reports both damaged.
-    const QString tree = content.tree(kGame, kVersion, true);
-    QByteArray files;
-    for (const QString &file : kDamaged) {
-        const QByteArray sound = bytesOf(tree + "/" + file);
-        files += (files.isEmpty() ? "" : ",") + QByteArray(R"({"path":")") + file.toUtf8()
-                 + R"(","md5":")" + QCryptographicHash::hash(sound, QCryptographicHash::Md5).toHex()
-                 + "\"}";
-        QFile damaged(path("game/" + file));
-        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(damaged.seek(100));
-        ASSERT_EQ(damaged.write("corrupted"), 9);
-    }
-    server.script("GET", "/app/v1/file_distribution/download_app",
-                  apiReply(200, R"({"main_content":{"files":[)" + files + "]}}"));
-    bool fetched = false;
-    RepairRequest request;
-    request.gameId = kGame;
-    repair->requestRepairDownloadInfo(
-        request, [&fetched](ModelResult, Repair::GameInfo::Res) { fetched = true; });
-    ASSERT_TRUE(waitUntil([&] { return fetched; }));
-    repair->writeCrashRepairFiles(
-        kGame, R"({"type":1,"protection_files_validate_mode":1,"files":[{"path":")" + kDamaged[0]
-                   + R"("},{"path":")" + kDamaged[1] + R"("}]})");
-    std::optional<bool> sound;
-    QObject receiver; // the pool's signal arrives queued on this thread
-    QObject::connect(repair.get(), &RepairModel::sigCrashRepairCheckValidatyDone, &receiver,
-                     [&sound](int, bool result) { sound = result; });
-    repair->crashCheck(kGame);
-    ASSERT_TRUE(waitUntil([&] { return sound.has_value(); }));
-    ASSERT_FALSE(*sound);
+    const QString tree = installDamaged();
+    ASSERT_TRUE(crashCheckFindsTheDamage());
 
     const auto misc = ModelProvider::getModel<MiscModel>();
     ASSERT_FALSE(misc->isZmqInited());
@@ -170,8 +188,7 @@ TEST_F(RepairFetchRelayEndToEndTest, ACrashRepairRebuildsTheDamagedFilesOnceTheC
     repair->startCrashRepairFR(kGame);
     EXPECT_EQ(channelRequests.count(), 1);
     ASSERT_TRUE(waitUntil([&] { return succeeded.count() + failed.count() > 0; }))
-        << "the downloader program's log:\n"
-        << bytesOf(path("game/.dlstorage/downloading/download.log")).toStdString();
+        << programLog();
     EXPECT_EQ(failed.count(), 0);
     EXPECT_EQ(started.count(), 1);
     EXPECT_EQ(succeeded.count(), 1);
@@ -186,4 +203,52 @@ TEST_F(RepairFetchRelayEndToEndTest, ACrashRepairRebuildsTheDamagedFilesOnceTheC
     EXPECT_EQ(store.value(QStringLiteral("game/%1/HalfRepairFlag").arg(kGame)).toInt(), 2);
     EXPECT_EQ(store.value(QStringLiteral("game/%1/GameCrashRepairState").arg(kGame)).toInt(), 2);
     EXPECT_FALSE(QFile::exists(RepairModel::repairFolder(kGame) + "/crash_repair.json"));
+}
+
+// The service cannot name what to download for the installed version: the program ends its run
+// with 302 "initByVersion failed", and the repair ends as a failure with the files as they were:
+// no success, no success event, the half-repair flag kept and a crash report kept for the next
+// try.
+TEST_F(RepairFetchRelayEndToEndTest, ARepairWhoseVersionTheServiceCannotNameFails)
+{
+    const QString tree = installDamaged();
+    DevServer::ServiceSwitches switches;
+    switches.omitDownloadableId = true;
+    server.setServiceSwitches(31, switches);
+    QSignalSpy succeeded(repair.get(), &RepairModel::sigRapairSuccess);
+    QSignalSpy failed(repair.get(), &RepairModel::sigRepairError);
+    const auto ended = [&] {
+        return waitUntil([&] { return succeeded.count() + failed.count() > 0; });
+    };
+
+    // After a verification that found the damage.
+    QSignalSpy verified(repair.get(), &RepairModel::sigVerifyDone);
+    repair->verifyGame(kGame);
+    ASSERT_TRUE(waitUntil([&] { return !verified.isEmpty(); }));
+    ASSERT_TRUE(verified.at(0).at(2).toBool());
+    repair->startRepairFR(kGame, false);
+    ASSERT_TRUE(ended()) << programLog();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toInt(), kGame);
+    EXPECT_EQ(failed.at(0).at(2).toInt(), 302);
+    EXPECT_EQ(succeeded.count(), 0);
+    const settings::SettingsStore store;
+    EXPECT_TRUE(store.value(QStringLiteral("game/%1/HalfRepairFlag").arg(kGame)).isValid());
+
+    // After a crash.
+    failed.clear();
+    ASSERT_TRUE(crashCheckFindsTheDamage());
+    repair->startCrashRepairFR(kGame);
+    ASSERT_TRUE(ended()) << programLog();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(2).toInt(), 302);
+    EXPECT_EQ(succeeded.count(), 0);
+    EXPECT_EQ(store.value(QStringLiteral("game/%1/GameCrashRepairState").arg(kGame)).toInt(), 3);
+    EXPECT_TRUE(QFile::exists(RepairModel::repairFolder(kGame) + "/crash_repair.json"));
+
+    for (const QString &file : kDamaged)
+        EXPECT_NE(bytesOf(path("game/" + file)), bytesOf(tree + "/" + file)) << file.toStdString();
+    const QStringList events = eventNames();
+    EXPECT_TRUE(events.contains("start_fix"));
+    EXPECT_FALSE(events.contains("fix_success"));
 }

@@ -154,6 +154,49 @@ TEST_F(StateRepairTest, AFailedValidityCheckLetsOnlyAnIgnorableGameStart)
     }
 }
 
+// Whether a shown label of the main window's dialogs reads the translation of `textKey`.
+bool shown(const char *textKey)
+{
+    for (QLabel *label : getMainWindow()->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text() == kivTr(textKey))
+            return true;
+    }
+    return false;
+}
+
+// A running repair ends in Start either way; the player reads its outcome in the dialog, and a
+// failure (here the downloader program's 302) never shows the success text.
+TEST_F(StateRepairTest, ARunningRepairEndsInStartWithTheDialogOfItsOutcome)
+{
+    const struct
+    {
+        const char *name;
+        bool success;
+        const char *text;
+        const char *notText;
+    } cases[] = {
+        {"success", true, "game-repair-done-with-no-error", "game-repair-done-with-error"},
+        {"failure", false, "game-repair-done-with-error", "game-repair-done-with-no-error"},
+    };
+    useLanguage(QStringLiteral("zh_Hans"));
+    install(7);
+    auto widget = makeWidget(7);
+    const auto repair = ModelProvider::getModel<RepairModel>();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        emit repair->sigRepairStart(7);
+        ASSERT_EQ(machineOf(*widget).current()->name(), "RepairingState");
+        if (c.success)
+            emit repair->sigRapairSuccess(7);
+        else
+            emit repair->sigRepairError(7, 10485760, 302);
+        EXPECT_EQ(machineOf(*widget).current()->name(), "StartState");
+        EXPECT_TRUE(shown(c.text));
+        EXPECT_FALSE(shown(c.notText));
+        ASSERT_TRUE(pressDialogButton("confirm"));
+    }
+}
+
 TEST_F(StateRepairTest, RepairErrorsReuseOneDialogAndNameMissingTools)
 {
     install(7);
@@ -162,10 +205,7 @@ TEST_F(StateRepairTest, RepairErrorsReuseOneDialogAndNameMissingTools)
 
     emit repair->sigRepairError(7, -9999, -9999);
     ASSERT_NE(openDialogButton("confirm"), nullptr);
-    bool toolsText = false;
-    for (QLabel *label : getMainWindow()->findChildren<QLabel *>())
-        toolsText = toolsText || (label->isVisible() && label->text() == kivTr("download-tools-miss"));
-    EXPECT_TRUE(toolsText);
+    EXPECT_TRUE(shown("download-tools-miss"));
     ASSERT_TRUE(pressDialogButton("confirm"));
 
     emit repair->sigRepairError(7, 1024, 3);
