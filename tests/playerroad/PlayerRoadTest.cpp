@@ -1019,9 +1019,6 @@ TEST_F(PlayerRoad, Step16TheOfferedUpdateIsInstalledAndTheClientComesBack)
 {
     Road &r = road();
     const QString client = QStringLiteral("ZorvaGamesInstaller");
-    // The updater's copy takes aria2 from beside the installed updater.
-    const QString aria2 = r.prefix + QStringLiteral("/bin/aria2c");
-    ASSERT_TRUE(QFileInfo::exists(aria2) || QFile::link(QStringLiteral("/usr/bin/aria2c"), aria2));
     // The installer stand-in, run from the downloads folder, holds until the road has looked at
     // the updater, then starts the client as the installer of the new version would.
     const QDir downloads(QDir::home().filePath(QStringLiteral("Downloads")));
