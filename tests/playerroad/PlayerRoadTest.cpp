@@ -1035,8 +1035,7 @@ TEST_F(PlayerRoad, Step16TheOfferedUpdateIsInstalledAndTheClientComesBack)
     ASSERT_TRUE(writeFile(package + QStringLiteral(".script"),
                           "record\nawait " + goOn.toUtf8() + " 120000\nstart restart-client\n",
                           program));
-    for (const char *left : {".installed", ".record"})
-        QFile::remove(package + QLatin1String(left));
+    QFile::remove(package + QStringLiteral(".record"));
 
     // Earlier steps' scripted configuration replies go; the server's own offers the update.
     r.server.clear();
@@ -1050,12 +1049,13 @@ TEST_F(PlayerRoad, Step16TheOfferedUpdateIsInstalledAndTheClientComesBack)
     ASSERT_TRUE(r.client.waitForExit()) << "the client did not hand over to its updater";
     EXPECT_EQ(r.client.exitCode(), 0);
     ASSERT_TRUE(r.client.follow(QStringLiteral("ZorvaGamesUpdate"))) << "no updater runs";
-    ASSERT_TRUE(r.client.waitUntil(
-        [&] { return QFileInfo::exists(package + QStringLiteral(".installed")); }, 120000, 250))
-        << "the updater did not run the package";
-    QFile ran(package + QStringLiteral(".record"));
-    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(ran.readAll().contains(R"("/verysilent")")) << "the package runs as the installer";
+    // The stand-in's record line: it runs, as the installer, and holds.
+    const auto ranAsInstaller = [&] {
+        QFile record(package + QStringLiteral(".record"));
+        return record.open(QIODevice::ReadOnly) && record.readAll().contains(R"("/verysilent")");
+    };
+    ASSERT_TRUE(r.client.waitUntil(ranAsInstaller, 120000, 250))
+        << "the updater did not run the package as the installer";
     qulonglong updater = 0;
     ASSERT_TRUE(r.client.waitUntil(
         [&] { return (updater = r.screen->window(QStringLiteral(".*"), r.client.pid())); }, 60000,
