@@ -245,6 +245,29 @@ bool PlayerRoad::waitForMainWindow()
     return true;
 }
 
+// A strip along the bottom of the main window `window`'s page.
+QRect storeBottom(const QRect &window)
+{
+    return QRect(window.left() + kLeft + 10, window.bottom() - kBottom - 100,
+                 window.width() - kLeft - kRight - 20, 80);
+}
+
+// The pixels of the store's game cards on the page of `window`.
+int storeCards(const QImage &shot, const QRect &window)
+{
+    const QRect content(window.left() + kLeft, window.top() + kTop + kDockHeight,
+                        window.width() - kLeft - kRight, window.height() - kTop - kBottom);
+    return countPixels(shot, content,
+                       [](QRgb pixel) { return (pixel & 0xffffff) == (kStoreCard & 0xffffff); });
+}
+
+// The store page with its list of games fills `window` under the lit title dock.
+bool storeShows(const QImage &shot, const QRect &window)
+{
+    return commonColour(shot, storeBottom(window)) == kStorePage
+           && countPixels(shot, dockArea(window), isLight) > 100 && storeCards(shot, window) > 10000;
+}
+
 TEST_F(PlayerRoad, Step01FirstStartShowsTheStoreUnderTheTitleDock)
 {
     Road &r = road();
@@ -257,18 +280,10 @@ TEST_F(PlayerRoad, Step01FirstStartShowsTheStoreUnderTheTitleDock)
     EXPECT_FALSE(r.server.requestsTo("/app/v1/config/init").isEmpty());
 
     const QRect window = r.mainArea;
-    const QRect below(window.left() + kLeft + 10, window.bottom() - kBottom - 100,
-                      window.width() - kLeft - kRight - 20, 80);
-    const QRect content(window.left() + kLeft, window.top() + kTop + kDockHeight,
-                        window.width() - kLeft - kRight, window.height() - kTop - kBottom);
-    const auto cards = [&](const QImage &shot) {
-        return countPixels(shot, content,
-                           [](QRgb pixel) { return (pixel & 0xffffff) == (kStoreCard & 0xffffff); });
-    };
-    const QImage shot = waitForPicture([&](const QImage &shot) {
-        return commonColour(shot, below) == kStorePage
-               && countPixels(shot, dockArea(window), isLight) > 100 && cards(shot) > 10000;
-    });
+    const QRect below = storeBottom(window);
+    const auto cards = [&](const QImage &shot) { return storeCards(shot, window); };
+    const QImage shot
+        = waitForPicture([&](const QImage &shot) { return storeShows(shot, window); });
     EXPECT_TRUE(saveShot(shot, QStringLiteral("Step01-FirstStart")));
     EXPECT_EQ(QColor(commonColour(shot, below)), QColor(kStorePage)) << "the store page fills it";
     EXPECT_GT(countPixels(shot, dockArea(window), isLight), 100) << "the title dock is over it";
@@ -1236,6 +1251,82 @@ TEST_F(PlayerRoad, Step15BWithNoClientRunningTheLinkStartsIt)
     const QImage page = waitForPicture(shown);
     EXPECT_TRUE(saveShot(page, QStringLiteral("Step15-StartedByTheLink")));
     EXPECT_TRUE(shown(page)) << "the linked game's page is not on the screen";
+}
+
+// Writes `text` to `path` with the permissions `mode`; false when it cannot.
+bool writeFile(const QString &path, const QByteArray &text, QFile::Permissions mode)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size()
+           && file.setPermissions(mode);
+}
+
+// The server offers a new client version from now on: the client started next hands over to
+// its updater, which downloads the signed package, checks it and runs it; the package (the
+// installer stand-in) starts the client again, which the road follows.
+TEST_F(PlayerRoad, Step16TheOfferedUpdateIsInstalledAndTheClientComesBack)
+{
+    Road &r = road();
+    const QString client = QStringLiteral("ZorvaGamesInstaller");
+    // The installer stand-in, run from the downloads folder, holds until the road has looked at
+    // the updater, then starts the client as the installer of the new version would.
+    const QDir downloads(QDir::home().filePath(QStringLiteral("Downloads")));
+    ASSERT_TRUE(downloads.mkpath(QStringLiteral(".")));
+    const QString package = downloads.filePath(QStringLiteral("ZorvaGamesSetup-1.18.41.0"));
+    const QString goOn = QStringLiteral("road-looked-at-the-updater");
+    QFile::remove(downloads.filePath(goOn));
+    const QFile::Permissions program = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    ASSERT_TRUE(writeFile(downloads.filePath(QStringLiteral("restart-client")),
+                          "#!/bin/sh\nexec '" + QFile::encodeName(r.prefix)
+                              + "/bin/ZorvaGamesInstaller' >>'"
+                              + QFile::encodeName(r.client.outputFile()) + "' 2>&1\n",
+                          program));
+    ASSERT_TRUE(writeFile(package + QStringLiteral(".script"),
+                          "record\nawait " + goOn.toUtf8() + " 120000\nstart restart-client\n",
+                          program));
+    QFile::remove(package + QStringLiteral(".record"));
+
+    // Earlier steps' scripted configuration replies go; the server's own offers the update.
+    r.server.clear();
+    ASSERT_TRUE(r.server.command({{"cmd", "webapi.offer_update"}, {"offer", true}})
+                    .value("ok")
+                    .toBool());
+    ASSERT_TRUE(r.client.end()) << "the client did not end";
+    ASSERT_TRUE(waitForProgramToEnd(client)) << "a client of the road still runs";
+    ASSERT_TRUE(r.client.start(r.prefix + QStringLiteral("/bin/") + client,
+                               r.screen->environment(), r.client.outputFile()));
+    ASSERT_TRUE(r.client.waitForExit()) << "the client did not hand over to its updater";
+    EXPECT_EQ(r.client.exitCode(), 0);
+    ASSERT_TRUE(r.client.follow(QStringLiteral("ZorvaGamesUpdate"))) << "no updater runs";
+    // The stand-in's record line: it runs, as the installer, and holds.
+    const auto ranAsInstaller = [&] {
+        QFile record(package + QStringLiteral(".record"));
+        return record.open(QIODevice::ReadOnly) && record.readAll().contains(R"("/verysilent")");
+    };
+    ASSERT_TRUE(r.client.waitUntil(ranAsInstaller, 120000, 250))
+        << "the updater did not run the package as the installer";
+    qulonglong updater = 0;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return (updater = r.screen->window(QStringLiteral(".*"), r.client.pid())); }, 60000,
+        250))
+        << "the updater shows no window";
+    const QRect window = r.screen->geometry(updater);
+    const auto shown = [&](const QImage &shot) { return countPixels(shot, window, isLight) > 100; };
+    const QImage shot = waitForPicture(shown);
+    EXPECT_TRUE(saveShot(shot, QStringLiteral("Step16-Updater")));
+    EXPECT_TRUE(shown(shot)) << "the updater's window is not drawn";
+
+    // The new version is in place: the server no longer offers it.
+    ASSERT_TRUE(r.server.command({{"cmd", "webapi.offer_update"}, {"offer", false}})
+                    .value("ok")
+                    .toBool());
+    ASSERT_TRUE(writeFile(downloads.filePath(goOn), {}, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(r.client.follow(client)) << "the installer started no client";
+    ASSERT_TRUE(waitForMainWindow()) << "the client that came back shows no main window";
+    const auto store = [&](const QImage &shot) { return storeShows(shot, r.mainArea); };
+    const QImage back = waitForPicture(store);
+    EXPECT_TRUE(saveShot(back, QStringLiteral("Step16-ClientBack")));
+    EXPECT_TRUE(store(back)) << "the client that came back does not show the store";
 }
 
 TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)

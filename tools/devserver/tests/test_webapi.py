@@ -869,6 +869,12 @@ class UpdatePackageTest(unittest.TestCase):
         self.assertEqual((record["latest"], record["upgrade_required_if_le"]),
                          ("1.18.41.0", "1.18.40.15"))
 
+    def test_the_command_switches_the_offer_for_the_next_start_up_checks(self):
+        s = self.start()
+        for offer, required in ((True, "1.18.40.15"), (False, "1.0.0.0")):
+            s.command(cmd="webapi.offer_update", offer=offer)
+            self.assertEqual(self.windows_record(s)["upgrade_required_if_le"], required)
+
     def test_the_key_pair_is_kept_across_starts(self):
         first = self.start()
         with open(first.ready["updateKey"]) as f:

@@ -4,7 +4,7 @@ Every package is published with its signature "<name>.sig" (the server's update 
 updatekey.py), served beside it. With the source "posthook" the server also publishes the
 installer stand-in as the update package UPDATE_PACKAGE; the start-up configuration's forced-update
 record names it, and offers it (a version above the client's) when the server runs with
---offer-update.
+--offer-update, or from the command webapi.offer_update on.
 
 Control commands:
   webapi.package {name, entries, broken?}   writes the ZIP package "name" from entries
@@ -15,6 +15,9 @@ Control commands:
                                             {path, size, md5}; served at GET /packages/<name>
                                             with byte ranges (206).
   webapi.hollin {name, text}                serves the text at GET /hollin/<name>
+  webapi.offer_update {offer}               from then on the start-up configuration offers the
+                                            update package (offer true), as --offer-update does,
+                                            or no longer does (false)
 """
 
 import hashlib
@@ -64,6 +67,10 @@ class Packages:
             record.update(latest=OFFERED_VERSION, upgrade_required_if_le=REQUIRED_IF_LE,
                           upgrade_tip=OFFERED_NOTES)
         return record
+
+    def offer(self, message):
+        self._devserver.offer_update = bool(message["offer"])
+        return {}
 
     def _folder(self):
         folder = os.path.join(self._devserver.cert_paths.state_dir, "packages")
@@ -126,6 +133,7 @@ def register(routes, devserver):
     packages = Packages(devserver)
     devserver.commands["webapi.package"] = packages.package
     devserver.commands["webapi.hollin"] = packages.hollin
+    devserver.commands["webapi.offer_update"] = packages.offer
     routes.add("GET", "/packages/", packages.serve, prefix=True)
     routes.add("GET", "/hollin/", packages.serve_hollin, prefix=True)
     return packages
