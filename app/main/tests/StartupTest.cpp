@@ -15,6 +15,7 @@
 #include "QtPrinters.h"
 #include "Registry.h"
 #include "RepositoryModel.h"
+#include "SandboxHome.h"
 #include "SqlModel.h"
 #include "TestClient.h"
 #include "ThreadEntry.h"
@@ -67,7 +68,8 @@ void PrintTo(const StartCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class StartupStateTest : public ::testing::TestWithParam<StartCase>
+// Each case starts from an empty store: the cases write different values to it.
+class StartupStateTest : public SandboxHomeTest, public ::testing::WithParamInterface<StartCase>
 {
 };
 
@@ -75,46 +77,50 @@ class StartupStateTest : public ::testing::TestWithParam<StartCase>
 
 TEST_P(StartupStateTest, AfterTheCheck)
 {
-    const StartCase &c = GetParam();
-    setStore(c.store);
-    TestClient client(c.arguments);
-    client.app().initialize();
-    const auto repository = ModelProvider::getModel<RepositoryModel>();
-    if (c.autoRun)
-        repository->setAutoRun(true);
-    LogCapture &log = client.log();
-    const auto misc = ModelProvider::getModel<MiscModel>();
-    QSignalSpy deferred(misc.get(), &MiscModel::sigCheckSilentUpgrade);
-    const auto games = ModelProvider::getModel<MyGamesModel>();
-    QSignalSpy tourists(games.get(), &MyGamesModel::sigFetchTouristGame);
+    // Its client shows the main window, which starts the web engine: once per process.
+    inOwnProcess([] {
+        const StartCase &c = GetParam();
+        setStore(c.store);
+        TestClient client(c.arguments);
+        client.app().initialize();
+        const auto repository = ModelProvider::getModel<RepositoryModel>();
+        if (c.autoRun)
+            repository->setAutoRun(true);
+        LogCapture &log = client.log();
+        const auto misc = ModelProvider::getModel<MiscModel>();
+        QSignalSpy deferred(misc.get(), &MiscModel::sigCheckSilentUpgrade);
+        const auto games = ModelProvider::getModel<MyGamesModel>();
+        QSignalSpy tourists(games.get(), &MyGamesModel::sigFetchTouristGame);
 
-    client.app().afterCheckVersion();
-    EXPECT_TRUE(log.contains(std::string("rollingStatus:") + c.rollingStatus)) << log.text();
-    MainWindow *main = getMainWindow();
-    ASSERT_NE(main, nullptr);
-    ASSERT_NE(client.app().threadEntry(), nullptr);
-    EXPECT_TRUE(client.app().threadEntry()->thread()->isRunning()) << "the worker thread runs";
-    EXPECT_NE(client.app().threadEntry()->thread(), QThread::currentThread());
-    // Once the worker has made its managers, which ask for these models:
-    QMetaObject::invokeMethod(
-        client.app().threadEntry(), [] {}, Qt::BlockingQueuedConnection);
-    for (const int id :
-         {UserSessionModel::kModelId, MyGamesModel::kModelId, GameStateModel::kModelId,
-          UpgradeModel::kModelId, MiscModel::kModelId, WsBizModel::kModelId}) {
-        SCOPED_TRACE(id);
-        const auto object = std::dynamic_pointer_cast<QObject>(client.app().getModel(id));
-        ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->thread(), QThread::currentThread()) << "the worker's models live here";
-    }
-    ASSERT_TRUE(deferred.wait(10000)) << "the deferred step runs on the next turn";
-    c.check(main, *repository);
-    if (c.store.contains(QStringLiteral("setting/homeEnum"))
-        && c.store.value(QStringLiteral("setting/channel/gameid")) == 1) {
-        ASSERT_EQ(tourists.size(), 2);
-        EXPECT_EQ(tourists[0], QVariantList{1});
-        EXPECT_EQ(tourists[1], QVariantList{81});
-        EXPECT_EQ(ModelProvider::getModel<SqlModel>()->touristGameId(), 81);
-    }
+        client.app().afterCheckVersion();
+        EXPECT_TRUE(log.contains(std::string("rollingStatus:") + c.rollingStatus)) << log.text();
+        MainWindow *main = getMainWindow();
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(client.app().threadEntry(), nullptr);
+        EXPECT_TRUE(client.app().threadEntry()->thread()->isRunning()) << "the worker thread runs";
+        EXPECT_NE(client.app().threadEntry()->thread(), QThread::currentThread());
+        // Once the worker has made its managers, which ask for these models:
+        QMetaObject::invokeMethod(
+            client.app().threadEntry(), [] {}, Qt::BlockingQueuedConnection);
+        for (const int id :
+             {UserSessionModel::kModelId, MyGamesModel::kModelId, GameStateModel::kModelId,
+              UpgradeModel::kModelId, MiscModel::kModelId, WsBizModel::kModelId}) {
+            SCOPED_TRACE(id);
+            const auto object = std::dynamic_pointer_cast<QObject>(client.app().getModel(id));
+            ASSERT_NE(object, nullptr);
+            EXPECT_EQ(object->thread(), QThread::currentThread())
+                << "the worker's models live here";
+        }
+        ASSERT_TRUE(deferred.wait(10000)) << "the deferred step runs on the next turn";
+        c.check(main, *repository);
+        if (c.store.contains(QStringLiteral("setting/homeEnum"))
+            && c.store.value(QStringLiteral("setting/channel/gameid")) == 1) {
+            ASSERT_EQ(tourists.size(), 2);
+            EXPECT_EQ(tourists[0], QVariantList{1});
+            EXPECT_EQ(tourists[1], QVariantList{81});
+            EXPECT_EQ(ModelProvider::getModel<SqlModel>()->touristGameId(), 81);
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-class StartupCheckTest : public ::testing::Test
+// A home of its own: a case writes the client's address into the machine store.
+class StartupCheckTest : public SandboxHomeTest
 {
 protected:
     // Each case's client reads the service hosts and starts the web engine, both once per
