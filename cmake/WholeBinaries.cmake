@@ -8,6 +8,7 @@ set(ZG_WHOLE_BINARIES
     appdownload_patcher_tests
     appdownload_tests
     appguicontrol_tests
+    appmain_tests
     appmodel_install_e2e_tests
     appmodel_install_tests
     appmodel_server_tests

@@ -24,6 +24,7 @@
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "SandboxHome.h"
 #include "SaveShot.h"
 #include "ServiceSettings.h"
 #include "UserSessionModel.h"
@@ -45,7 +46,8 @@ constexpr int kLibraryGame = 42;
 // The sample store's "Buy" pays for the catalogue's first game.
 constexpr int kBoughtGame = 12;
 
-class RunningClientTest : public ::testing::Test
+// A home of its own: an earlier client of the binary leaves its settings and games behind.
+class RunningClientTest : public SandboxHomeTest
 {
 protected:
     // In the case's own process (inOwnProcess), before its client starts.
@@ -57,7 +59,11 @@ protected:
                                   QStringLiteral("127.0.0.1:%1").arg(server.httpsPort()));
     }
 
-    void TearDown() override { varskStubReset(); }
+    void TearDown() override
+    {
+        varskStubReset();
+        SandboxHomeTest::TearDown();
+    }
 
     void signInDownloadAndPay();
 
