@@ -307,6 +307,35 @@ TEST_F(GameWatchTest, TheGameExitBringsTheClientBack)
     }
 }
 
+TEST_F(GameWatchTest, TheExitWatchClosesAGameThatIsStillLoading)
+{
+    // 445 names no running process and never answers, so nothing else would report its end; 446
+    // was seen running, so pings and the scan report it.
+    struct Row
+    {
+        int gameId;
+        bool seenRunning;
+        bool closedByWatch;
+    };
+    QSignalSpy status(ipc.get(), &IpcModel::sigGameStatus);
+    QSignalSpy zone(ipc.get(), &IpcModel::sigGameClosedForZone);
+    for (const Row &row : {Row{445, false, true}, Row{446, true, false}}) {
+        SCOPED_TRACE(row.gameId);
+        const qint64 pid = startShownGame(row.gameId);
+        if (row.seenRunning)
+            ipc->updateGameStatus(row.gameId, 1);
+        status.clear();
+        zone.clear();
+        closeWindowOf(pid);
+        ASSERT_TRUE(waitUntil([&] { return zone.count() == 1; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(status.count(), row.closedByWatch ? 1 : 0);
+        if (row.closedByWatch && !status.isEmpty())
+            EXPECT_EQ(status.first(), (QVariantList{row.gameId, 2}));
+        EXPECT_FALSE(ipc->isGameLoading(row.gameId));
+    }
+}
+
 TEST_F(GameWatchTest, UninitWakesAndJoinsTheExitWatches)
 {
     QSignalSpy zone(ipc.get(), &IpcModel::sigGameClosedForZone);

@@ -190,7 +190,9 @@ TEST_F(K6RoadTest, ANewPlayerDownloadsTheTitleAndStartsIt)
     EXPECT_EQ(QJsonDocument::fromJson(record.readLine()).object().value("cwd").toString(), folder())
         << "started in the current package's folder";
     EXPECT_TRUE(saveShot(page.get(), QStringLiteral("k6_road_started")));
-    // The game ends. (The client's window watch does not find the game's window yet, so the
-    // button's way back to Start is left out here.)
+    // The game's window shows; once the game ends, the button is back at Start.
+    ASSERT_TRUE(until([&] { return log.contains("MonitorExe gameId"); }))
+        << "the game's window is found\n" << log.text();
     QFile(folder() + QStringLiteral("/bin/x64/kestrune.quit")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(until([&] { return state() == Start; })) << "back to Start\n" << log.text();
 }
