@@ -449,8 +449,9 @@ TEST_F(GameWatchTest, AStartOnAnotherDeviceClosesTheGameHere)
                                                  {"new_startup_game_app_id", appId}}});
     };
 
-    // The start-up report must not end the session.
+    // The start-up and exit reports must not end the session.
     server.script("POST", "/app/v1/game_library/app/startup", apiReply(200, "{}"));
+    server.script("POST", "/app/v1/game_library/app/exit", apiReply(200, "{}"), 2);
     const qint64 pid = startShownGame(460);
     // Not for this client: nothing happens.
     for (const QVariant &other : {payload("8", "elsewhere", 460),
