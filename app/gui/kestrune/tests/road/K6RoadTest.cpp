@@ -195,7 +195,14 @@ TEST_F(K6RoadTest, ANewPlayerDownloadsTheTitleAndStartsIt)
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(record.readLine()).object().value("cwd").toString(), folder())
         << "started in the current package's folder";
+    const QString playing = item("downloadButton")->property("text").toString();
+    // The button shows Start once the exit timer has fired; it need not take its 5 s here.
+    QObject *exitTimer = item("gamePanel")->property("exitTimer").value<QObject *>();
+    ASSERT_TRUE(exitTimer);
+    exitTimer->setProperty("interval", 20);
     QFile(folder() + QStringLiteral("/bin/x64/kestrune.quit")).open(QIODevice::WriteOnly);
     ASSERT_TRUE(until([&] { return state() == Start; })) << "back to Start\n" << log.text();
+    ASSERT_TRUE(until([&] { return !exitTimer->property("running").toBool(); }));
+    EXPECT_NE(item("downloadButton")->property("text").toString(), playing);
     EXPECT_TRUE(saveShot(page.get(), QStringLiteral("k6_road_game_ended")));
 }
