@@ -176,6 +176,7 @@ void GameStateModel::onMonitorExeUntilShow(int gameId, qint64 startedPid, bool l
             if (current.launcherGone > kLauncherGoneLimitMs && !launcherMayEnd) {
                 SPDLOG_INFO("stopMonitorExe 2");
                 stopMonitorExe(gameId);
+                closeIfStillLoading(gameId);
             }
         } else {
             current.launcherGone = 0;

@@ -234,6 +234,27 @@ TEST_F(GameWatchTest, LauncherWatchTicks)
     EXPECT_FALSE(gameState->hasWindowWatch(56));
 }
 
+TEST_F(GameWatchTest, ALauncherThatEndsBeforeItsGameShowsClosesTheGame)
+{
+    // The launcher ends at once and its game never appears: once the watch gives up, nothing
+    // else would report the game's end.
+    installGame(56, placeGame(QStringLiteral("g56/launcher.exe"), "exit 0\n"));
+    QSignalSpy status(ipc.get(), &IpcModel::sigGameStatus);
+    const qint64 pid = start(56);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(ipc->isGameLoading(56));
+    status.clear();
+    ASSERT_TRUE(waitUntil([&] { return Util::getProcessName(quint32(pid)).isEmpty(); }));
+    for (int i = 1; i <= 22; ++i)
+        tick(56, pid);
+    EXPECT_FALSE(gameState->hasWindowWatch(56));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status.count(), 1);
+    if (!status.isEmpty())
+        EXPECT_EQ(status.first(), (QVariantList{56, 2}));
+    EXPECT_FALSE(ipc->isGameLoading(56));
+}
+
 TEST_F(GameWatchTest, AnInstanceRunningBeforeTheStartIsNeverTaken)
 {
     // Game 27's own executable is the catalogue's "bin/kestrelrun.exe" below its folder.
