@@ -43,6 +43,15 @@ namespace {
 constexpr int kTickMs = 100;
 constexpr int kLauncherGoneLimitMs = 2000;
 
+// A game that never answered a ping nor was found by the scan (it names no running process)
+// would otherwise stay loading for good: its own process has ended, so it has closed.
+void closeIfStillLoading(int gameId)
+{
+    const auto ipc = ModelProvider::getModel<IpcModel>();
+    if (ipc && ipc->isGameLoading(gameId))
+        emit ipc->sigGameClosed(gameId);
+}
+
 std::int64_t packedGameId(int gameId)
 {
     const auto games = ModelProvider::getModel<MyGamesModel>();
@@ -129,11 +138,7 @@ void GameStateModel::onMonitorExeUntilShow(int gameId, qint64 startedPid, bool l
                         startedPid, gameId);
             stopMonitorExe(gameId);
             m_startedChildren.erase(gameId);
-            // A game that never answered a ping nor was found by the scan would otherwise stay
-            // loading for good: its own process has ended, so it has closed.
-            const auto ipc = ModelProvider::getModel<IpcModel>();
-            if (ipc && ipc->isGameLoading(gameId))
-                emit ipc->sigGameClosed(gameId);
+            closeIfStillLoading(gameId);
             return;
         }
         checkedPid = startedPid;
@@ -171,6 +176,7 @@ void GameStateModel::onMonitorExeUntilShow(int gameId, qint64 startedPid, bool l
             if (current.launcherGone > kLauncherGoneLimitMs && !launcherMayEnd) {
                 SPDLOG_INFO("stopMonitorExe 2");
                 stopMonitorExe(gameId);
+                closeIfStillLoading(gameId);
             }
         } else {
             current.launcherGone = 0;
@@ -227,6 +233,7 @@ void GameStateModel::startExitWatch(int gameId, qint64 pid)
             std::lock_guard<std::mutex> lock(self->m_preStartMutex);
             self->m_preStartPids[gameId].removeAll(static_cast<quint32>(pid));
         }
+        closeIfStillLoading(gameId);
         if (isCrossDeviceCheckGame(gameId) || isExitWatchExemptGame(gameId))
             return;
         if (const auto ipc = ModelProvider::getModel<IpcModel>())

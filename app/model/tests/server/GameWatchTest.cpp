@@ -235,6 +235,27 @@ TEST_F(GameWatchTest, LauncherWatchTicks)
     EXPECT_FALSE(gameState->hasWindowWatch(65));
 }
 
+TEST_F(GameWatchTest, ALauncherThatEndsBeforeItsGameShowsClosesTheGame)
+{
+    // The launcher ends at once and its game never appears: once the watch gives up, nothing
+    // else would report the game's end.
+    installGame(56, placeGame(QStringLiteral("g56/launcher.exe"), "exit 0\n"));
+    QSignalSpy status(ipc.get(), &IpcModel::sigGameStatus);
+    const qint64 pid = start(56);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(ipc->isGameLoading(56));
+    status.clear();
+    ASSERT_TRUE(waitUntil([&] { return Util::getProcessName(quint32(pid)).isEmpty(); }));
+    for (int i = 1; i <= 22; ++i)
+        tick(56, pid);
+    EXPECT_FALSE(gameState->hasWindowWatch(56));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status.count(), 1);
+    if (!status.isEmpty())
+        EXPECT_EQ(status.first(), (QVariantList{56, 2}));
+    EXPECT_FALSE(ipc->isGameLoading(56));
+}
+
 TEST_F(GameWatchTest, AnInstanceRunningBeforeTheStartIsNeverTaken)
 {
     // Game 27's own executable is the catalogue's "bin/kestrelrun.exe" below its folder.
@@ -305,6 +326,35 @@ TEST_F(GameWatchTest, TheGameExitBringsTheClientBack)
         ASSERT_TRUE(waitUntil([&] { return gameState->exitWatchesWaiting() == 0; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(zone.count(), 3);
+    }
+}
+
+TEST_F(GameWatchTest, TheExitWatchClosesAGameThatIsStillLoading)
+{
+    // 445 names no running process and never answers, so nothing else would report its end; 446
+    // was seen running, so pings and the scan report it.
+    struct Row
+    {
+        int gameId;
+        bool seenRunning;
+        bool closedByWatch;
+    };
+    QSignalSpy status(ipc.get(), &IpcModel::sigGameStatus);
+    QSignalSpy zone(ipc.get(), &IpcModel::sigGameClosedForZone);
+    for (const Row &row : {Row{445, false, true}, Row{446, true, false}}) {
+        SCOPED_TRACE(row.gameId);
+        const qint64 pid = startShownGame(row.gameId);
+        if (row.seenRunning)
+            ipc->updateGameStatus(row.gameId, 1);
+        status.clear();
+        zone.clear();
+        closeWindowOf(pid);
+        ASSERT_TRUE(waitUntil([&] { return zone.count() == 1; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(status.count(), row.closedByWatch ? 1 : 0);
+        if (row.closedByWatch && !status.isEmpty())
+            EXPECT_EQ(status.first(), (QVariantList{row.gameId, 2}));
+        EXPECT_FALSE(ipc->isGameLoading(row.gameId));
     }
 }
 
@@ -421,8 +471,9 @@ TEST_F(GameWatchTest, AStartOnAnotherDeviceClosesTheGameHere)
                                                  {"new_startup_game_app_id", appId}}});
     };
 
-    // The start-up report must not end the session.
+    // The start-up and exit reports must not end the session.
     server.script("POST", "/app/v1/game_library/app/startup", apiReply(200, "{}"));
+    server.script("POST", "/app/v1/game_library/app/exit", apiReply(200, "{}"), 2);
     const qint64 pid = startShownGame(460);
     // Not for this client: nothing happens.
     for (const QVariant &other : {payload("8", "elsewhere", 460),

@@ -3,7 +3,8 @@
 // title's content through aria2c and then runs its patcher (the bus peer, following the
 // content's scenario); completion gives Start. A click signs in through the account SDK and
 // starts the title (the program stand-in, which starts its game) from the package's folder:
-// Started. The game manager runs on the GUI thread; the home lies on a solid-state disk, so no
+// Started. Once the game's window has shown and the game has ended, the button is back at Start.
+// The game manager runs on the GUI thread; the home lies on a solid-state disk, so no
 // disk question comes.
 #include "GameManager.h"
 #include "GameUtil.h"
@@ -185,12 +186,23 @@ TEST_F(K6RoadTest, ANewPlayerDownloadsTheTitleAndStartsIt)
 
     clickCentre(item("downloadButton"));
     ASSERT_TRUE(until([&] { return state() == Started; })) << "the title runs\n" << log.text();
+    EXPECT_TRUE(saveShot(page.get(), QStringLiteral("k6_road_started")));
+    // The game's window shows (the start program wrote its record before it started the game);
+    // once the game ends, the button is back at Start.
+    ASSERT_TRUE(until([&] { return log.contains("MonitorExe gameId"); }))
+        << "the game's window is found\n" << log.text();
     QFile record(folder() + QStringLiteral("/Kestrune.exe.record"));
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(record.readLine()).object().value("cwd").toString(), folder())
         << "started in the current package's folder";
-    EXPECT_TRUE(saveShot(page.get(), QStringLiteral("k6_road_started")));
-    // The game ends. (The client's window watch does not find the game's window yet, so the
-    // button's way back to Start is left out here.)
+    const QString playing = item("downloadButton")->property("text").toString();
+    // The button shows Start once the exit timer has fired; it need not take its 5 s here.
+    QObject *exitTimer = item("gamePanel")->property("exitTimer").value<QObject *>();
+    ASSERT_TRUE(exitTimer);
+    exitTimer->setProperty("interval", 20);
     QFile(folder() + QStringLiteral("/bin/x64/kestrune.quit")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(until([&] { return state() == Start; })) << "back to Start\n" << log.text();
+    ASSERT_TRUE(until([&] { return !exitTimer->property("running").toBool(); }));
+    EXPECT_NE(item("downloadButton")->property("text").toString(), playing);
+    EXPECT_TRUE(saveShot(page.get(), QStringLiteral("k6_road_game_ended")));
 }
