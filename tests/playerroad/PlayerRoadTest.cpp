@@ -910,7 +910,11 @@ TEST_F(PlayerRoad, Step08UpdateFetchesOnlyWhatChanged)
     const int checks = latestBuildRequests(r.server, kProgramGame);
     const QString checked = QStringLiteral("processGameUpdate");
     const int answered = r.client.count(checked);
+    // The last game's page, with a Start button of its own, stays in front until 209's shows.
+    const QString shown = QStringLiteral("show dx:%1").arg(kProgramGame);
+    const int shows = r.client.count(shown);
     ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kProgramGameTab, kStripRow)));
+    ASSERT_TRUE(r.client.waitForText(shown, shows + 1)) << "209's page did not show";
     waitForLight(stateArea(window), 300, "no Start button on 209's page");
     ASSERT_FALSE(HasFailure());
     if (latestBuildRequests(r.server, kProgramGame) > checks) {

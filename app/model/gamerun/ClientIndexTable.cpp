@@ -22,6 +22,12 @@ int ClientIndexTable::indexOf(const std::string &jfGameId, int gameId) const
     return game != code->second.end() ? game->second : 0;
 }
 
+bool ClientIndexTable::holds(const std::string &jfGameId, int gameId) const
+{
+    const auto code = m_gameClientIndex.find(jfGameId);
+    return code != m_gameClientIndex.end() && code->second.count(gameId) != 0;
+}
+
 int ClientIndexTable::gameIdFor(const std::string &jfGameId, int clientIndex) const
 {
     const auto code = m_gameClientIndex.find(jfGameId);

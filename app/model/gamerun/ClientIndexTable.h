@@ -14,6 +14,7 @@ public:
     int allocate(const std::string &jfGameId, int gameId);
     // 0 when the jfGameId or the game is unknown.
     int indexOf(const std::string &jfGameId, int gameId) const;
+    bool holds(const std::string &jfGameId, int gameId) const;
     // The first game (ascending) holding the index, else the game last watched under the
     // jfGameId; 0 when neither is known.
     int gameIdFor(const std::string &jfGameId, int clientIndex) const;

@@ -158,6 +158,17 @@ int IpcModel::allocateClientIndex(const std::string &jfGameId, int gameId)
     return m_clientIndexes.allocate(jfGameId, gameId);
 }
 
+int IpcModel::watchedClientIndex(const std::string &jfGameId, int gameId, bool fromTicket,
+                                  bool multiOpen)
+{
+    std::lock_guard<std::mutex> lock(m_tablesMutex);
+    // A game started again can ask for its ticket before its watch begins: it already holds the
+    // index it spoke under, and a new one would ping a client that is not there.
+    if (fromTicket || (!multiOpen && m_clientIndexes.holds(jfGameId, gameId)))
+        return m_clientIndexes.indexOf(jfGameId, gameId);
+    return m_clientIndexes.allocate(jfGameId, gameId);
+}
+
 int IpcModel::clientIndexOf(const std::string &jfGameId, int gameId) const
 {
     std::lock_guard<std::mutex> lock(m_tablesMutex);
@@ -344,8 +355,7 @@ void IpcModel::startPingGame(const std::string &jfGameId, int gameId, bool fromT
         SPDLOG_WARN("IPC: start to monitor on duplicate timer {}", gameId);
         return;
     }
-    const int clientIndex
-        = fromTicket ? clientIndexOf(jfGameId, gameId) : allocateClientIndex(jfGameId, gameId);
+    const int clientIndex = watchedClientIndex(jfGameId, gameId, fromTicket, multiOpen);
     m_pingSender.post(jfGameId, clientIndex);
     auto *timer = new QTimer(this);
     timer->setInterval(m_timing.pingIntervalMs);

@@ -101,6 +101,10 @@ public:
     // Client indexes of running game clients.
     int allocateClientIndex(const std::string &jfGameId, int gameId);
     int clientIndexOf(const std::string &jfGameId, int gameId) const;
+    // The index a new watch pings: the one the game holds when it is the ticket's or the game is
+    // no multi-open one, else a newly allocated one.
+    int watchedClientIndex(const std::string &jfGameId, int gameId, bool fromTicket,
+                           bool multiOpen);
     int gameIdForClient(const std::string &jfGameId, int clientIndex) const;
     void registerClient(const std::string &jfGameId, int clientIndex);
     void removeGameClientIndex(int gameId);

@@ -128,6 +128,31 @@ TEST_F(GameTicketTest, TheGameGetsItsTicketAndIsWatchedFromThen)
     EXPECT_FALSE(log.contains("send to client jf_unknown"));
 }
 
+TEST_F(GameTicketTest, AGameStartedAgainThatAsksBeforeItsWatchBeginsIsPingedUnderItsIndex)
+{
+    ChannelGame &game
+        = runGame(QStringLiteral("games/201/bin/game.exe"), {"--main", "jf_sample_201"});
+    QSignalSpy started(ipc.get(), &IpcModel::sigGameStarted);
+    ipc->startMonitorGameState(201, 0, false);
+    // Its answer made it a started game before it closes.
+    ASSERT_TRUE(waitUntil([&] { return started.count() == 1 && !ipc->isGameLoading(201); }));
+    emit ipc->sigGameClosed(201);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ipc->hasNoRunningGame());
+
+    // Started again, the game asks for its ticket before the client's watch of the start
+    // begins; the ticket comes later.
+    QObject::disconnect(bridge.get(), &VarskModel::sigTickFromVarsk, ipc.get(), nullptr);
+    game.command(QStringLiteral("ticket 0"));
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo(kOwnership).size() == 1; }));
+    ipc->startMonitorGameState(201, 0, false);
+    EXPECT_EQ(ipc->clientIndexOf("jf_sample_201", 201), 0);
+    const QStringList pings = linesOf(game, "main 9", 2);
+    ASSERT_EQ(pings.size(), 2) << log.text();
+    EXPECT_EQ(pings.last().section(' ', 6), QStringLiteral("index=0"));
+    ASSERT_TRUE(waitUntil([&] { return started.count() == 2; })) << "the game's answer counts";
+}
+
 TEST_F(GameTicketTest, AProcessOutsideTheGamesFoldersGetsTheEmptyTicketAndNothingIsAsked)
 {
     ChannelGame &game = runGame(QStringLiteral("games/201/game.exe"), {"--main", "jf_sample_201"});
