@@ -176,6 +176,50 @@ TEST_F(UpdaterAriaTest, TheCommandLineTheSecretAndOneSubmission)
                            {"checksum", "md5=0123456789abcdef0123456789abcdef"}}));
 }
 
+// aria2 that opens its RPC port late: its first version queries fail (-1: all of them).
+struct LateStart
+{
+    const char *name;
+    int failedQueries;
+    int expectedQueries;
+};
+
+void PrintTo(const LateStart &start, std::ostream *os)
+{
+    *os << start.name;
+}
+
+class UpdaterAriaLateStartTest : public UpdaterAriaTest,
+                                 public ::testing::WithParamInterface<LateStart>
+{};
+
+TEST_P(UpdaterAriaLateStartTest, TheFirstSubmissionWaitsForTheVersionAnswer)
+{
+    if (GetParam().failedQueries != 0)
+        script("aria2.getVersion",
+               {{"fault", QJsonObject{{"code", -32300}, {"message", "Connection refused"}}}},
+               GetParam().failedQueries);
+    auto aria = start({link(QStringLiteral("Setup.bin"))});
+    QSignalSpy started(aria.get(), &update::AriaDownloader::started);
+    ASSERT_TRUE(until([&] { return started.count() == 1; }));
+
+    QStringList methods;
+    for (const QJsonValue &call : calls(nullptr))
+        methods << call.toObject().value("method").toString();
+    QStringList expected;
+    for (int i = 0; i < GetParam().expectedQueries; ++i)
+        expected << QStringLiteral("aria2.getVersion");
+    expected << QStringLiteral("aria2.addUri");
+    EXPECT_EQ(methods, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aria, UpdaterAriaLateStartTest,
+                         ::testing::Values(LateStart{"AtOnce", 0, 1},
+                                           LateStart{"AfterThreeRefusals", 3, 4},
+                                           // After ten failures the links go anyway.
+                                           LateStart{"Never", -1, 10}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(UpdaterAriaTest, FortyLinksFirstThenOnePerSettledTransferAndSubFolders)
 {
     QList<update::DownloadLink> links;

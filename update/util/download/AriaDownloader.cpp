@@ -68,7 +68,8 @@ bool AriaDownloader::start(bool batch)
     m_rpc->setSecret(m_secretFile.secret());
     const QStringList arguments = buildArguments();
     m_process = new QProcess(this);
-    connect(m_process, &QProcess::started, this, &AriaDownloader::ariaStarted);
+    // A started process has not necessarily opened its RPC port yet: submit once it answers.
+    connect(m_process, &QProcess::started, this, &AriaDownloader::requestVersion);
     m_process->setStandardOutputFile(QProcess::nullDevice());
     m_process->start(m_launch.program, arguments, QIODevice::ReadWrite);
     // Qt reports a failed exec after the fork: no process id means no start within the bound.
