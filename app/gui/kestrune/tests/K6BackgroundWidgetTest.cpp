@@ -17,7 +17,6 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -55,12 +54,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return item("newsContent")->opacity() == 1.0; }, 5000));
     }
     // The news area as the player sees it, in the QML's next frame.
-    QImage newsArea(const QRectF &area) const
+    QImage newsArea(const QRectF &area)
     {
-        QQuickWindow *window = widget->quickWidget()->quickWindow();
-        QSignalSpy rendered(window, &QQuickWindow::afterRendering);
-        window->update();
-        EXPECT_TRUE(rendered.wait(5000));
+        nextFrame();
         return widget->quickWidget()->grabFramebuffer().copy(area.toAlignedRect());
     }
 };
