@@ -626,3 +626,35 @@ TEST_F(K6QrCodePanelTest, TheSwitchIconFlipsTheSignInWithItsPicturesAndTheQrDeco
         ASSERT_TRUE(QTest::qWaitFor([&] { return switchPicture().endsWith("normal.png"); }, 5000));
     }
 }
+
+// The space line is drawn green while the package fits on the drive and red once it does not.
+TEST_F(K6GamePanelTest, TheSpaceLineIsGreenWhenThePackageFitsAndRedWhenNot)
+{
+    const struct
+    {
+        qint64 free;
+        QColor colour;
+        const char *shot;
+    } rows[] = {{1LL << 40, QColor("#aee5ae"), "k6_panel_space_enough"},
+                {1LL << 30, QColor("#ed7b7b"), "k6_panel_space_short"}};
+    QQuickItem *row = pathRow(QStringLiteral("k6_std"));
+    ASSERT_NE(row, nullptr);
+    QQuickItem *line = find(row, QStringLiteral("spaceLine"));
+    ASSERT_NE(line, nullptr);
+    for (const auto &entry : rows) {
+        SCOPED_TRACE(entry.shot);
+        disk->setFree(QStringLiteral("/"), entry.free);
+        QMetaObject::invokeMethod(row, "updateStatus");
+        ASSERT_TRUE(line->isVisible());
+        nextFrame();
+        const QImage area = widget->quickWidget()->grabFramebuffer().copy(
+            line->mapRectToScene(line->boundingRect()).toAlignedRect());
+        int matching = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x)
+                matching += QColor(area.pixel(x, y)).rgb() == entry.colour.rgb();
+        }
+        EXPECT_GT(matching, 20) << "the line's text is not drawn in " << entry.colour.name().toStdString();
+        EXPECT_TRUE(saveShot(widget.get(), entry.shot));
+    }
+}
