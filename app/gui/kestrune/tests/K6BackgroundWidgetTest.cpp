@@ -38,6 +38,27 @@ QString sixHeadlines()
 
 class K6BackgroundWidgetTest : public K6PageTest
 {
+protected:
+    // The page over a plain background with six headlines and three banners, its news shown.
+    void showNewsAndBanners()
+    {
+        QImage background(1920, 1080, QImage::Format_RGB32);
+        background.fill(QColor(40, 60, 90));
+        widget->setBackgroundImage(background, {});
+        QMetaObject::invokeMethod(page(), "qmlUpdateNews", Q_ARG(QVariant, sixHeadlines()));
+        QMetaObject::invokeMethod(
+            page(), "qmlUpdateBanner",
+            Q_ARG(QVariant, QStringLiteral(R"([{"image": "", "url": "https://example.org/1"},)"
+                                           R"({"image": "", "url": "https://example.org/2"},)"
+                                           R"({"image": "", "url": "https://example.org/3"}])")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("newsContent")->opacity() == 1.0; }, 5000));
+    }
+    // The news area as the player sees it, in the QML's next frame.
+    QImage newsArea(const QRectF &area)
+    {
+        nextFrame();
+        return widget->quickWidget()->grabFramebuffer().copy(area.toAlignedRect());
+    }
 };
 
 TEST_F(K6BackgroundWidgetTest, ThePageFindsItsContextObjectsAndProvider)
@@ -102,18 +123,24 @@ TEST_F(K6BackgroundWidgetTest, FoldingHidesTheNewsAndShowsTheClock)
 
 TEST_F(K6BackgroundWidgetTest, ThePageWithThreeBannersAndSixHeadlines)
 {
-    QImage background(1920, 1080, QImage::Format_RGB32);
-    background.fill(QColor(40, 60, 90));
-    widget->setBackgroundImage(background, {});
-    QMetaObject::invokeMethod(page(), "qmlUpdateNews", Q_ARG(QVariant, sixHeadlines()));
-    QMetaObject::invokeMethod(
-        page(), "qmlUpdateBanner",
-        Q_ARG(QVariant, QStringLiteral(R"([{"image": "", "url": "https://example.org/1"},)"
-                                       R"({"image": "", "url": "https://example.org/2"},)"
-                                       R"({"image": "", "url": "https://example.org/3"}])")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item("newsContent")->opacity() == 1.0; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(showNewsAndBanners());
     EXPECT_EQ(item("banner")->property("count").toInt(), 3);
     EXPECT_TRUE(saveShot(widget.get(), "k6_page_banners_news"));
+}
+
+TEST_F(K6BackgroundWidgetTest, TheFoldedPageShowsNoNewsWhereTheExpandedOneDid)
+{
+    ASSERT_NO_FATAL_FAILURE(showNewsAndBanners());
+    QQuickItem *content = item("newsContent");
+    const QRectF area = content->mapRectToScene(content->boundingRect());
+    ASSERT_FALSE(area.isEmpty());
+    const QImage expanded = newsArea(area);
+    QMetaObject::invokeMethod(page(), "fold");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !content->isVisible() && item("expandMask")->opacity() == 0.0; }, 5000));
+    EXPECT_NE(newsArea(area), expanded) << "the news area looks the same folded";
+    EXPECT_TRUE(item("expandButton")->isVisible());
+    EXPECT_TRUE(saveShot(widget.get(), "k6_page_folded"));
 }
 
 // Every call of the page's QML on its context objects names a method of that object.

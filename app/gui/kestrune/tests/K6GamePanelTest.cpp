@@ -560,3 +560,101 @@ TEST(K6PanelArtTest, EveryPictureOfThePanelIsInTheResources)
         EXPECT_FALSE(QImage(resource).isNull());
     }
 }
+
+class K6QrCodePanelTest : public K6InstalledPanelTest
+{
+protected:
+    void prepare() override
+    {
+        K6InstalledPanelTest::prepare();
+        QString entry = kPackages;
+        entry.replace(QStringLiteral(R"({"app_id": 37,)"),
+                      QStringLiteral(R"({"app_id": 37, "extend_data":)"
+                                     R"( {"show_third_party_account_login_option": true},)"));
+        repository->setGameInfo(37, entry);
+    }
+    QString switchPicture() const
+    {
+        return QUrl(item("accountSwitchImage")->property("source").toString()).fileName();
+    }
+};
+
+// The switch icon shows its hover and press pictures, and each click flips the sign-in: the QR
+// decoration on the button's right edge and the start text follow the choice.
+TEST_F(K6QrCodePanelTest, TheSwitchIconFlipsTheSignInWithItsPicturesAndTheQrDecoration)
+{
+    ASSERT_EQ(state(), Start);
+    QQuickItem *icon = item("accountSwitch");
+    QQuickItem *decoration = item("qrDecoration");
+    QQuickItem *button = item("downloadButton");
+    ASSERT_TRUE(icon->isVisible());
+    QQuickWidget *view = widget->quickWidget();
+    const QPoint centre = icon->mapToScene(QPointF(14, 14)).toPoint();
+    const struct
+    {
+        bool other;
+        const char *prefix;
+        const char *text;
+    } rows[] = {{true, "qrcode_check_", "scan_code_to_log_game"},
+                {false, "qrcode_back_", "k6_tarujianghu"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.prefix);
+        EXPECT_EQ(switchPicture(), QString::fromLatin1(row.prefix) + "normal.png");
+        QTest::mouseMove(view, centre);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return switchPicture().endsWith("hover.png"); }, 5000))
+            << switchPicture().toStdString();
+        EXPECT_EQ(switchPicture(), QString::fromLatin1(row.prefix) + "hover.png");
+        QTest::mousePress(view, Qt::LeftButton, {}, centre);
+        EXPECT_EQ(switchPicture(), QString::fromLatin1(row.prefix) + "press.png");
+        QTest::mouseRelease(view, Qt::LeftButton, {}, centre);
+        EXPECT_EQ(repository->loginUseOtherAccount(37), row.other);
+        EXPECT_EQ(decoration->isVisible(), row.other);
+        EXPECT_EQ(buttonText(), text(row.text));
+        if (row.other) {
+            EXPECT_EQ(decoration->mapToScene(QPointF(decoration->width(), 0)).x(),
+                      button->mapToScene(QPointF(button->width(), 0)).x());
+            QQuickItem *label = item("buttonText");
+            const qreal centre = label->mapToScene(QPointF(label->width() / 2, 0)).x();
+            const qreal half = label->property("contentWidth").toReal() / 2;
+            EXPECT_GE(centre - half, icon->mapToScene(QPointF(icon->width(), 0)).x());
+            EXPECT_LE(centre + half, decoration->mapToScene(QPointF(0, 0)).x())
+                << "the text runs under the decoration";
+            nextFrame();
+            EXPECT_TRUE(saveShot(widget.get(), "k6_panel_qr_decoration"));
+        }
+        QTest::mouseMove(view, centre + QPoint(0, 200));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return switchPicture().endsWith("normal.png"); }, 5000));
+    }
+}
+
+// The space line is drawn green while the package fits on the drive and red once it does not.
+TEST_F(K6GamePanelTest, TheSpaceLineIsGreenWhenThePackageFitsAndRedWhenNot)
+{
+    const struct
+    {
+        qint64 free;
+        QColor colour;
+        const char *shot;
+    } rows[] = {{1LL << 40, QColor("#aee5ae"), "k6_panel_space_enough"},
+                {1LL << 30, QColor("#ed7b7b"), "k6_panel_space_short"}};
+    QQuickItem *row = pathRow(QStringLiteral("k6_std"));
+    ASSERT_NE(row, nullptr);
+    QQuickItem *line = find(row, QStringLiteral("spaceLine"));
+    ASSERT_NE(line, nullptr);
+    for (const auto &entry : rows) {
+        SCOPED_TRACE(entry.shot);
+        disk->setFree(QStringLiteral("/"), entry.free);
+        QMetaObject::invokeMethod(row, "updateStatus");
+        ASSERT_TRUE(line->isVisible());
+        nextFrame();
+        const QImage area = widget->quickWidget()->grabFramebuffer().copy(
+            line->mapRectToScene(line->boundingRect()).toAlignedRect());
+        int matching = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x)
+                matching += QColor(area.pixel(x, y)).rgb() == entry.colour.rgb();
+        }
+        EXPECT_GT(matching, 20) << "the line's text is not drawn in " << entry.colour.name().toStdString();
+        EXPECT_TRUE(saveShot(widget.get(), entry.shot));
+    }
+}

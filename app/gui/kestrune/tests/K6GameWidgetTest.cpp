@@ -19,6 +19,8 @@
 #include "UserSessionModel.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -218,4 +220,30 @@ TEST_F(K6GameWidgetTest, TheReservationTipsAreAskedForWhenBuiltAndAtTheFirstShow
     emit notifications->sigCreatOrCloseReservationTips(60, false);
     EXPECT_EQ(page->reservationTips()->tip(60), nullptr);
     notifications->setReserved(60, false);
+}
+
+// The installed title's menu opens where the player clicked, inside the window, over the page.
+TEST_F(K6GameWidgetTest, TheContextMenuOverThePage)
+{
+    auto page = makePage();
+    gameScene(true);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    emit games->sigSyncGameState(37, 5);
+    const QPoint at = page->mapToGlobal(QPoint(page->width() / 2, page->height() / 2));
+    emit games->sigContextMenu(37, at);
+    QMenu *menu = page->gameUtil().menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    EXPECT_GE(menu->actions().size(), 4);
+    EXPECT_TRUE(main->frameGeometry().contains(menu->geometry())) << "the menu leaves the window";
+    EXPECT_TRUE(menu->geometry().adjusted(-40, -40, 40, 40).contains(at))
+        << "the menu opens away from the click";
+    QImage picture = page->grab().toImage();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(page->mapFromGlobal(menu->pos()), menu->grab());
+    }
+    EXPECT_TRUE(saveShot(page.get(), picture, "k6_page_context_menu"));
+    menu->hide();
 }

@@ -17,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -79,6 +80,15 @@ protected:
         const QVariant value = script.evaluate();
         EXPECT_FALSE(script.hasError()) << script.error().toString().toStdString();
         return value;
+    }
+    // Returns once the QML has rendered a frame after this call (a grab before it shows the
+    // last one).
+    void nextFrame()
+    {
+        QQuickWindow *window = widget->quickWidget()->quickWindow();
+        QSignalSpy rendered(window, &QQuickWindow::afterRendering);
+        window->update();
+        EXPECT_TRUE(rendered.wait(5000)) << "no frame rendered";
     }
     // A left click at `at` in the item's own coordinates.
     void click(QQuickItem *on, QPointF at)

@@ -113,12 +113,15 @@ Item {
         id: label
         objectName: "buttonText"
         anchors.centerIn: parent
-        width: parent.width - 16
+        // Clear of the switch icon and the QR decoration at the sides.
+        width: parent.width - 2 * (qrDecoration.visible ? qrDecoration.width + 4
+                                   : accountSwitch.visible ? accountSwitch.width + 4 : 8)
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 12
         font.family: fontKestrune.name
         font.pixelSize: 22
-        font.letterSpacing: 4
+        font.letterSpacing: qrDecoration.visible ? 1 : 4
+        elide: Text.ElideRight
         color: button.disabled ? "#3d3c3b" : "#030919"
         horizontalAlignment: Text.AlignHCenter
     }
