@@ -140,7 +140,7 @@ KivGameStateButton::~KivGameStateButton()
 
 QString KivGameStateButton::captionPicture(const QString &name)
 {
-    return kCaptionFolder + name + QLatin1String(".svg");
+    return kCaptionFolder + name + kPictureEnd;
 }
 
 bool KivGameStateButton::isCaption(const QString &textImagePath)
