@@ -457,17 +457,22 @@ TEST_F(K6InstalledPanelTest, TheOptionBoxesStoreTheirChoices)
 
 TEST_F(K6InstalledPanelTest, TheSplashShowsForAStartedProcessUntilItsWindow)
 {
-    QWindow *splash = nullptr;
+    // The splash window settles its declared visibility once the event loop runs after the page
+    // has loaded, as it has long done when a player clicks.
+    nextFrame();
+    QQuickWindow *splash = nullptr;
     emit games->sigStartGameDetach(37, 0);
     for (QWindow *window : QGuiApplication::topLevelWindows()) {
         if (window->objectName() == "launchSplash")
-            splash = window;
+            splash = qobject_cast<QQuickWindow *>(window);
     }
     ASSERT_NE(splash, nullptr);
     EXPECT_FALSE(splash->isVisible()) << "handle 0: no splash";
     emit games->sigStartGameDetach(37, 4242);
-    EXPECT_TRUE(splash->isVisible());
+    ASSERT_TRUE(splash->isVisible());
     EXPECT_EQ(splash->size(), QSize(581, 512));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    EXPECT_TRUE(saveShot(splash, "k6_panel_splash"));
     emit games->sigStartGameShowup(37);
     EXPECT_FALSE(splash->isVisible());
 }

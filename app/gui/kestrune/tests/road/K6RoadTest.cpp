@@ -3,7 +3,8 @@
 // title's content through aria2c and then runs its patcher (the bus peer, following the
 // content's scenario); completion gives Start. A click signs in through the account SDK and
 // starts the title (the program stand-in, which starts its game) from the package's folder:
-// Started. Once the game's window has shown and the game has ended, the button is back at Start.
+// the splash until the game's window shows, and Started. Once the game has ended, the button is
+// back at Start.
 // The game manager runs on the GUI thread; the home lies on a solid-state disk, so no
 // disk question comes.
 #include "GameManager.h"
@@ -30,10 +31,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -120,6 +123,15 @@ protected:
         return nullptr;
     }
     int state() const { return item("gamePanel")->property("gameState").toInt(); }
+    // The panel's launch splash, a window of its own.
+    static QQuickWindow *splashWindow()
+    {
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->objectName() == QLatin1String("launchSplash"))
+                return qobject_cast<QQuickWindow *>(window);
+        }
+        return nullptr;
+    }
     void clickCentre(QQuickItem *on)
     {
         const QPointF centre(on->width() / 2, on->height() / 2);
@@ -184,13 +196,28 @@ TEST_F(K6RoadTest, ANewPlayerDownloadsTheTitleAndStartsIt)
     EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/deploy/krvale_launcher")));
     EXPECT_FALSE(item("fenbaoCard")->isVisible()) << "completion resets the card";
 
+    // The game holds its window back until the test has seen the splash.
+    const QString game = folder() + QStringLiteral("/bin/x64/");
+    writeFile(game + QStringLiteral("vantreln.exe.script"),
+              "record\nawait kestrune.show 60000\nshow 1 1280 exit\nawait kestrune.quit 60000\n");
+    QQuickWindow *splash = splashWindow();
+    ASSERT_NE(splash, nullptr);
+    ASSERT_FALSE(splash->isVisible());
     clickCentre(item("downloadButton"));
-    ASSERT_TRUE(until([&] { return state() == Started; })) << "the title runs\n" << log.text();
+    ASSERT_TRUE(until([&] { return state() == Started && splash->isVisible(); }))
+        << "the title runs, the splash shows\n" << log.text();
+    EXPECT_EQ(splash->size(), QSize(581, 512));
+    // The client minimises itself; the splash stays.
+    ASSERT_TRUE(until([&] { return main->isMinimized(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(saveShot(splash, QStringLiteral("k6_road_splash")));
     EXPECT_TRUE(saveShot(page.get(), QStringLiteral("k6_road_started")));
-    // The game's window shows (the start program wrote its record before it started the game);
-    // once the game ends, the button is back at Start.
-    ASSERT_TRUE(until([&] { return log.contains("MonitorExe gameId"); }))
-        << "the game's window is found\n" << log.text();
+    // The game's window shows (the start program wrote its record before it started the game)
+    // and the splash goes; once the game ends, the button is back at Start.
+    QFile(game + QStringLiteral("kestrune.show")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(until([&] { return !splash->isVisible(); })) << log.text();
+    EXPECT_TRUE(log.contains("MonitorExe gameId")) << "the game's window was found\n" << log.text();
     QFile record(folder() + QStringLiteral("/Kestrune.exe.record"));
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
     EXPECT_EQ(QJsonDocument::fromJson(record.readLine()).object().value("cwd").toString(), folder())
@@ -200,7 +227,7 @@ TEST_F(K6RoadTest, ANewPlayerDownloadsTheTitleAndStartsIt)
     QObject *exitTimer = item("gamePanel")->property("exitTimer").value<QObject *>();
     ASSERT_TRUE(exitTimer);
     exitTimer->setProperty("interval", 20);
-    QFile(folder() + QStringLiteral("/bin/x64/kestrune.quit")).open(QIODevice::WriteOnly);
+    QFile(game + QStringLiteral("kestrune.quit")).open(QIODevice::WriteOnly);
     ASSERT_TRUE(until([&] { return state() == Start; })) << "back to Start\n" << log.text();
     ASSERT_TRUE(until([&] { return !exitTimer->property("running").toBool(); }));
     EXPECT_NE(item("downloadButton")->property("text").toString(), playing);
