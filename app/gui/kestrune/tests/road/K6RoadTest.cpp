@@ -23,6 +23,8 @@
 #include "MyGamesModel.h"
 #include "PatcherReportWindow.h"
 #include "ProcessUtil.h"
+#include "RegTool.h"
+#include "Registry.h"
 #include "RepositoryModel.h"
 #include "SaveShot.h"
 #include "ServedDialogTest.h"
@@ -31,7 +33,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -91,6 +95,7 @@ protected:
         window.reset();
         closeClient();
         platform::DiskLayer::setInstance(nullptr);
+        qunsetenv("ZG_ROOT_PATH_SCRIPT");
         endServedCase();
         varskStubReset();
     }
@@ -139,6 +144,40 @@ protected:
                           on->mapToScene(centre).toPoint());
     }
 
+    // The player signs in through the account SDK, which remembers the account for the title's
+    // start, and the platform takes the SDK's sign-in; the title's page shows.
+    void signInAndOpenPage()
+    {
+        ASSERT_EQ(varskStubScript(R"({"credentials": {"account": "player@example.org",
+            "password": "player-pass-1", "rememberAccount": true, "rememberPassword": true}})"),
+                  0);
+        const auto sdk = ModelProvider::getModel<VarskModel>();
+        QSignalSpy sdkSignedIn(sdk.get(), &VarskModel::sigLoginFinish);
+        ASSERT_TRUE(until([&] { return log.contains("Varsk: init finished with code"); }));
+        sdk->clientLogin();
+        ASSERT_TRUE(until([&] { return sdkSignedIn.count() == 1; }));
+        const auto session = ModelProvider::getModel<UserSessionModel>();
+        session->loginByVsk({sdkSignedIn.first().at(0).toByteArray().toStdString(), "state"});
+        ASSERT_TRUE(until([&] { return session->isLogin(); }));
+        // The player's library, then the title's entry, as its page asks for them.
+        bool listed = false;
+        games()->getInstalledGameListBrief(0, 0, [&](ModelResult, auto) { listed = true; });
+        ASSERT_TRUE(until([&] { return listed; }));
+        bool answered = false;
+        games()->getGameLibraryAppForce(kGame, 0, [&](ModelResult, AppInfo) { answered = true; });
+        ASSERT_TRUE(until([&] { return answered; }));
+
+        page = std::make_unique<K6GameWidget>(kGame, main);
+        page->setGeometry(main->floatWidgetGeometry());
+        page->show();
+        page->whenShow();
+        ASSERT_EQ(page->background()->quickWidget()->status(), QQuickWidget::Ready);
+        ASSERT_TRUE(until([&] { return item("gamePanel") && item("downloadButton"); }));
+        EXPECT_FALSE(repository()->pkgIndex(kGame).isEmpty()) << "the recommended package";
+        EXPECT_TRUE(item("downloadButton")->property("disabled").toBool()) << "until the agreement";
+    }
+
+    ModelSources sources; // the session's cookie and the client's language, as the client has them
     LogCapture log;
     std::shared_ptr<platform::FakeDiskLayer> disk;
     ClientEnginesFixture engines;
@@ -152,37 +191,7 @@ protected:
 
 TEST_F(K6RoadTest, ANewPlayerDownloadsTheTitleAndStartsIt)
 {
-    ModelSources sources; // the session's cookie and the client's language, as the client has them
-    // The player signs in through the account SDK, which remembers the account for the title's
-    // start, and the platform takes the SDK's sign-in.
-    ASSERT_EQ(varskStubScript(R"({"credentials": {"account": "player@example.org",
-        "password": "player-pass-1", "rememberAccount": true, "rememberPassword": true}})"),
-              0);
-    const auto sdk = ModelProvider::getModel<VarskModel>();
-    QSignalSpy sdkSignedIn(sdk.get(), &VarskModel::sigLoginFinish);
-    ASSERT_TRUE(until([&] { return log.contains("Varsk: init finished with code"); }));
-    sdk->clientLogin();
-    ASSERT_TRUE(until([&] { return sdkSignedIn.count() == 1; }));
-    const auto session = ModelProvider::getModel<UserSessionModel>();
-    session->loginByVsk({sdkSignedIn.first().at(0).toByteArray().toStdString(), "state"});
-    ASSERT_TRUE(until([&] { return session->isLogin(); }));
-    // The player's library, then the title's entry, as its page asks for them.
-    bool listed = false;
-    games()->getInstalledGameListBrief(0, 0, [&](ModelResult, auto) { listed = true; });
-    ASSERT_TRUE(until([&] { return listed; }));
-    bool answered = false;
-    games()->getGameLibraryAppForce(kGame, 0, [&](ModelResult, AppInfo) { answered = true; });
-    ASSERT_TRUE(until([&] { return answered; }));
-
-    page = std::make_unique<K6GameWidget>(kGame, main);
-    page->setGeometry(main->floatWidgetGeometry());
-    page->show();
-    page->whenShow();
-    ASSERT_EQ(page->background()->quickWidget()->status(), QQuickWidget::Ready);
-    ASSERT_TRUE(until([&] { return item("gamePanel") && item("downloadButton"); }));
-    EXPECT_FALSE(repository()->pkgIndex(kGame).isEmpty()) << "the recommended package";
-    EXPECT_TRUE(item("downloadButton")->property("disabled").toBool()) << "until the agreement";
-
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenPage());
     QSignalSpy limits(games().get(), &MyGamesModel::sigDownloadCheckStatus);
     clickCentre(item("agreementBox"));
     clickCentre(item("downloadButton"));
@@ -232,4 +241,41 @@ TEST_F(K6RoadTest, ANewPlayerDownloadsTheTitleAndStartsIt)
     ASSERT_TRUE(until([&] { return !exitTimer->property("running").toBool(); }));
     EXPECT_NE(item("downloadButton")->property("text").toString(), playing);
     EXPECT_TRUE(saveShot(page.get(), QStringLiteral("k6_road_game_ended")));
+}
+
+// A regular file stands where the install folder's parent should be: the page finds the folder
+// unwritable and reports it, the launcher beside the client's installation clears it, and the
+// download is asked for again and brings the title into that folder.
+TEST_F(K6RoadTest, ABlockedInstallFolderIsClearedByTheLauncherAndTheDownloadGoesOn)
+{
+    const QString installation = root.path() + QStringLiteral("/platform/");
+    ASSERT_TRUE(QDir().mkpath(installation));
+    const QString launcher = installation + QStringLiteral("ZorvaGamesLauncher");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK), launcher));
+    platform::RegistryKey(platform::RegistryHive::LocalMachine, RegTool::kUninstallKey)
+        .setString(QStringLiteral("InstallLocation"), installation);
+    qputenv("ZG_ROOT_PATH_SCRIPT", "0 1 writable"); // the launcher's answer: cleared, exit 1
+    ASSERT_NO_FATAL_FAILURE(signInAndOpenPage());
+    const QString target = folder();
+    ASSERT_TRUE(target.startsWith(root.path())) << target.toStdString();
+    const QString parent = QFileInfo(target).path();
+    QDir().mkpath(QFileInfo(parent).path());
+    writeFile(parent, "in the way");
+
+    QSignalSpy noPermission(games().get(), &MyGamesModel::sigDiskPermissionNotEnough);
+    QSignalSpy requests(games().get(), &MyGamesModel::sigDownloadGameReq);
+    clickCentre(item("agreementBox"));
+    clickCentre(item("downloadButton"));
+    ASSERT_TRUE(until([&] { return !requests.isEmpty(); })) << "asked again\n" << log.text();
+    EXPECT_EQ(noPermission.count(), 1) << "the page found the folder unwritable";
+    EXPECT_EQ(requests.front().at(0).toInt(), kGame);
+    QFile record(launcher + QStringLiteral(".record"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const QJsonArray argv = QJsonDocument::fromJson(record.readLine()).object().value("argv").toArray();
+    EXPECT_EQ(argv.last().toString(), QStringLiteral("--rootPath=") + target);
+    EXPECT_TRUE(QFileInfo(target).isDir());
+
+    ASSERT_TRUE(until([&] { return state() == Start; })) << "downloaded and patched\n" << log.text();
+    EXPECT_EQ(folder(), target);
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/deploy/krvale_launcher")));
 }
