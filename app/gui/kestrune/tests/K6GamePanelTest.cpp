@@ -135,10 +135,15 @@ TEST_F(K6GamePanelTest, ANewPlayerSeesInstallWithTheRecommendedPackageAndTheAgre
     QQuickItem *tabs = item("pkgTabBar");
     EXPECT_EQ(tabs->property("currentIndex").toInt(), 1) << "the current package, k6_std";
     EXPECT_FALSE(item("dxSupport")->isVisible());
-    const QImage disabled = widget->quickWidget()->grabFramebuffer();
+    QQuickItem *button = item("downloadButton");
+    const QRect buttonArea
+        = button->mapRectToScene(QRectF(0, 0, button->width(), button->height())).toAlignedRect();
+    nextFrame();
+    const QImage disabled = widget->quickWidget()->grabFramebuffer().copy(buttonArea);
     clickCentre(item("agreementBox"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !buttonDisabled(); }, 5000));
-    EXPECT_NE(widget->quickWidget()->grabFramebuffer(), disabled)
+    nextFrame();
+    EXPECT_NE(widget->quickWidget()->grabFramebuffer().copy(buttonArea), disabled)
         << "the enabled button looks different";
     EXPECT_TRUE(saveShot(widget.get(), "k6_panel_download"));
     // The box is asked again each time it shows.
