@@ -17,8 +17,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QWindow>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
@@ -465,12 +463,8 @@ TEST_F(K6InstalledPanelTest, TheSplashShowsForAStartedProcessUntilItsWindow)
     // The splash window settles its declared visibility once the event loop runs after the page
     // has loaded, as it has long done when a player clicks.
     nextFrame();
-    QQuickWindow *splash = nullptr;
     emit games->sigStartGameDetach(37, 0);
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        if (window->objectName() == "launchSplash")
-            splash = qobject_cast<QQuickWindow *>(window);
-    }
+    QQuickWindow *splash = launchSplash();
     ASSERT_NE(splash, nullptr);
     EXPECT_FALSE(splash->isVisible()) << "handle 0: no splash";
     emit games->sigStartGameDetach(37, 4242);

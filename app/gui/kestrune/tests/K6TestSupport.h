@@ -1,5 +1,5 @@
 // What the K6 page's test binaries share: a fresh home for each case, the title and install
-// models with the answers a test sets, and a file writer. A fixture lists FreshHome before its
+// models with the answers a test sets, a file writer and the page's launch splash. A fixture lists FreshHome before its
 // dialog fixture, so that the home exists before the models open the settings store.
 #pragma once
 
@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QQuickWindow>
 #include <QSet>
 #include <QString>
 #include <QTemporaryDir>
@@ -46,4 +48,14 @@ inline void writeFile(const QString &path, const QByteArray &content)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
+}
+
+// The game panel's launch splash, a window of its own.
+inline QQuickWindow *launchSplash()
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->objectName() == QLatin1String("launchSplash"))
+            return qobject_cast<QQuickWindow *>(window);
+    }
+    return nullptr;
 }

@@ -34,13 +34,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWidget>
-#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -128,15 +126,6 @@ protected:
         return nullptr;
     }
     int state() const { return item("gamePanel")->property("gameState").toInt(); }
-    // The panel's launch splash, a window of its own.
-    static QQuickWindow *splashWindow()
-    {
-        for (QWindow *window : QGuiApplication::topLevelWindows()) {
-            if (window->objectName() == QLatin1String("launchSplash"))
-                return qobject_cast<QQuickWindow *>(window);
-        }
-        return nullptr;
-    }
     void clickCentre(QQuickItem *on)
     {
         const QPointF centre(on->width() / 2, on->height() / 2);
@@ -209,7 +198,7 @@ TEST_F(K6RoadTest, ANewPlayerDownloadsTheTitleAndStartsIt)
     const QString game = folder() + QStringLiteral("/bin/x64/");
     writeFile(game + QStringLiteral("vantreln.exe.script"),
               "record\nawait kestrune.show 60000\nshow 1 1280 exit\nawait kestrune.quit 60000\n");
-    QQuickWindow *splash = splashWindow();
+    QQuickWindow *splash = launchSplash();
     ASSERT_NE(splash, nullptr);
     ASSERT_FALSE(splash->isVisible());
     clickCentre(item("downloadButton"));
