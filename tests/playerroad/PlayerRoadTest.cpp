@@ -124,6 +124,12 @@ protected:
     static QImage openAccountMenu();
     // Closes it with Escape, once it has gone from the screen.
     static void closeAccountMenu();
+    // Step 11: opens the settings from the account menu and saves their picture once shown.
+    static QImage openSettings(const QString &picture);
+    // Step 11: in the open settings, opens the language list, moves to the language with the
+    // arrow key `key` and takes it; the tip titled `tip` restarts the client, which is followed
+    // until it shows the store.
+    static void switchLanguage(const char *key, const QString &tip, const QString &step);
 
     // Steps 4 to 10: how often the client logged game `gameId`'s button entering `state`
     // ("StartState"), and the wait until it has `times` times.
@@ -1043,25 +1049,90 @@ const QPoint kAttachLogs(126, 342);
 constexpr int kAttachLogsFace = 78;
 const QPoint kFeedbackClose(937, 67);
 
-TEST_F(PlayerRoad, Step11SettingsOpenFromTheAccountMenu)
+// The settings dialog's language selector on its General page, from the main window's top-right
+// corner; in its list English is the entry under Simplified Chinese.
+constexpr int kLanguageFromRight = 780;
+constexpr int kLanguageRow = 564;
+
+// The dialog's pages cover the middle of the main window with their texts.
+QRect settingsMiddle(const QRect &window)
+{
+    return QRect(window.left() + 400, window.top() + 250, 700, 400);
+}
+
+QImage PlayerRoad::openSettings(const QString &picture)
 {
     Road &r = road();
     const QRect window = r.mainArea;
     openAccountMenu();
-    ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kSettingsEntryRow)));
-    // The dialog's pages cover the middle of the main window with their texts.
-    const QRect middle(window.left() + 400, window.top() + 250, 700, 400);
-    const QImage shown = waitForLight(middle, 1500, "no settings dialog");
-    EXPECT_TRUE(saveShot(shown, QStringLiteral("Step11-Settings")));
+    EXPECT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kSettingsEntryRow)));
+    const QImage shown = waitForLight(settingsMiddle(window), 1500, "no settings dialog");
+    EXPECT_TRUE(saveShot(shown, picture));
+    return shown;
+}
+
+void PlayerRoad::switchLanguage(const char *key, const QString &tip, const QString &step)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    // The selector's list opens under it; the player moves to the language and takes it.
+    const QPoint selector = fromRight(window, kLanguageFromRight, kLanguageRow);
+    const QRect list(selector + QPoint(-100, 30), QSize(200, 200));
+    const QImage closed = r.screen->shot();
+    ASSERT_TRUE(r.screen->click(selector));
+    const auto opened = [&](const QImage &shot) { return shot.copy(list) != closed.copy(list); };
+    const QImage shown = waitForPicture(opened);
+    EXPECT_TRUE(saveShot(shown, step + QStringLiteral("-List")));
+    ASSERT_TRUE(opened(shown)) << "the language list did not open";
+    ASSERT_TRUE(r.screen->key(QString::fromLatin1(key)));
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Return")));
+    // The tip's red button restarts the client, which the road follows.
+    const qint64 before = r.client.pid();
+    confirmWindow(tip, step + QStringLiteral("-Tip"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(r.client.follow(QStringLiteral("ZorvaGamesInstaller")))
+        << "the client did not start again";
+    ASSERT_NE(r.client.pid(), before);
+    ASSERT_TRUE(waitForMainWindow()) << "the restarted client shows no main window";
+    const auto store = [&](const QImage &shot) { return storeShows(shot, r.mainArea); };
+    const QImage back = waitForPicture(store);
+    EXPECT_TRUE(saveShot(back, step + QStringLiteral("-Restarted")));
+    ASSERT_TRUE(store(back)) << "the restarted client does not show the store";
+}
+
+TEST_F(PlayerRoad, Step11SettingsSwitchTheLanguageToEnglishAndBack)
+{
+    Road &r = road();
+    const QImage chinese = openSettings(QStringLiteral("Step11-Settings"));
     ASSERT_FALSE(HasFailure());
     // The dialog's shadow margin, left of its panel, shows the page beneath it, not black: the
     // display has no compositing manager to blend it.
-    const QRect margin(window.left() + 180, window.top() + 200, 30, 300);
+    const QRect margin(r.mainArea.left() + 180, r.mainArea.top() + 200, 30, 300);
     const auto black = [](QRgb pixel) { return (pixel & 0xffffff) == 0; };
-    EXPECT_LT(countPixels(shown, margin, black), margin.width() * margin.height() / 10)
+    EXPECT_LT(countPixels(chinese, margin, black), margin.width() * margin.height() / 10)
         << "a black frame around the settings dialog";
-    // Its close button, at the dialog's top-right corner, gives the game's page back.
-    ASSERT_TRUE(r.screen->click(fromRight(window, kSettingsCloseFromRight, kSettingsCloseRow)));
+
+    // English, the entry under the running Simplified Chinese; the tip asks in Chinese.
+    switchLanguage("Down", QStringLiteral("切换语言"), QStringLiteral("Step11-ToEnglish"));
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(clientSetting(QStringLiteral("setting/i18n")).toString(), QStringLiteral("en"));
+    // The restarted client speaks English: its settings read otherwise, and the tip of the
+    // switch back asks in English.
+    const QImage english = openSettings(QStringLiteral("Step11-SettingsInEnglish"));
+    ASSERT_FALSE(HasFailure());
+    const QRect middle = settingsMiddle(r.mainArea);
+    EXPECT_NE(english.copy(middle), chinese.copy(middle)) << "the settings' texts did not change";
+    switchLanguage("Up", QStringLiteral("Switch Language"), QStringLiteral("Step11-ToChinese"));
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(clientSetting(QStringLiteral("setting/i18n")).toString(),
+              QStringLiteral("zh_Hans"));
+
+    // Back in Chinese, the settings read as at first; their close button gives the page back.
+    const QImage again = openSettings(QStringLiteral("Step11-SettingsInChineseAgain"));
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(again.copy(middle), chinese.copy(middle)) << "the settings' texts are not Chinese";
+    ASSERT_TRUE(
+        r.screen->click(fromRight(r.mainArea, kSettingsCloseFromRight, kSettingsCloseRow)));
     waitForLight(middle, 1500, "the settings dialog stayed", Fewer::Yes);
 }
 
