@@ -389,14 +389,20 @@ TEST_F(PlayerRoad, Step02SignInFromTheTitleDock)
     closeAccountMenu();
 }
 
+// The games strip under the title dock of the main window `window`.
+QRect gamesStrip(const QRect &window)
+{
+    return QRect(window.left() + kLeft, window.top() + kStripRow - 14,
+                 window.width() - kLeft - kRight, 28);
+}
+
 TEST_F(PlayerRoad, Step03LibraryGamePageAndItsPanels)
 {
     Road &r = road();
     const QRect window = r.mainArea;
     ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kMyGamesTab, kDockRow)));
     // The games strip lists the player's games under the dock.
-    const QRect strip(window.left() + kLeft, window.top() + kStripRow - 14,
-                      window.width() - kLeft - kRight, 28);
+    const QRect strip = gamesStrip(window);
     const QImage library = waitForLight(strip, 500, "no games strip");
     EXPECT_TRUE(saveShot(library, QStringLiteral("Step03-Library")));
     ASSERT_FALSE(HasFailure());
@@ -1134,6 +1140,11 @@ TEST_F(PlayerRoad, Step11SettingsSwitchTheLanguageToEnglishAndBack)
     ASSERT_TRUE(
         r.screen->click(fromRight(r.mainArea, kSettingsCloseFromRight, kSettingsCloseRow)));
     waitForLight(middle, 1500, "the settings dialog stayed", Fewer::Yes);
+    ASSERT_FALSE(HasFailure());
+    // The restarted client shows the store; the player goes back to the library.
+    ASSERT_TRUE(r.screen->click(r.mainArea.topLeft() + QPoint(kMyGamesTab, kDockRow)));
+    const QImage library = waitForLight(gamesStrip(r.mainArea), 500, "no games strip");
+    EXPECT_TRUE(saveShot(library, QStringLiteral("Step11-BackInTheLibrary")));
 }
 
 TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
