@@ -126,10 +126,9 @@ protected:
     static void closeAccountMenu();
     // Step 11: opens the settings from the account menu and saves their picture once shown.
     static QImage openSettings(const QString &picture);
-    // Step 11: in the open settings, opens the language list, moves to the language with the
-    // arrow key `key` and takes it; the tip titled `tip` restarts the client, which is followed
-    // until it shows the store.
-    static void switchLanguage(const char *key, const QString &tip, const QString &step);
+    // Step 11: in the open settings, opens the language list and takes its entry `entry`; the
+    // tip titled `tip` restarts the client, which is followed until it shows the store.
+    static void switchLanguage(int entry, const QString &tip, const QString &step);
 
     // Steps 4 to 10: how often the client logged game `gameId`'s button entering `state`
     // ("StartState"), and the wait until it has `times` times.
@@ -1056,9 +1055,11 @@ constexpr int kAttachLogsFace = 78;
 const QPoint kFeedbackClose(937, 67);
 
 // The settings dialog's language selector on its General page, from the main window's top-right
-// corner; in its list English is the entry under Simplified Chinese.
+// corner, and the entries of its list: Simplified Chinese first, English second.
 constexpr int kLanguageFromRight = 780;
 constexpr int kLanguageRow = 564;
+constexpr int kSimplifiedChineseEntry = 0;
+constexpr int kEnglishEntry = 1;
 
 // The dialog's pages cover the middle of the main window with their texts.
 QRect settingsMiddle(const QRect &window)
@@ -1077,11 +1078,12 @@ QImage PlayerRoad::openSettings(const QString &picture)
     return shown;
 }
 
-void PlayerRoad::switchLanguage(const char *key, const QString &tip, const QString &step)
+void PlayerRoad::switchLanguage(int entry, const QString &tip, const QString &step)
 {
     Road &r = road();
     const QRect window = r.mainArea;
-    // The selector's list opens under it; the player moves to the language and takes it.
+    // The selector's list opens over it; the player goes to its top, down to the language, and
+    // takes it (the keys, unlike the pointer, find the entry wherever the list opens).
     const QPoint selector = fromRight(window, kLanguageFromRight, kLanguageRow);
     const QRect list(selector + QPoint(-100, 30), QSize(200, 200));
     const QImage closed = r.screen->shot();
@@ -1090,7 +1092,9 @@ void PlayerRoad::switchLanguage(const char *key, const QString &tip, const QStri
     const QImage shown = waitForPicture(opened);
     EXPECT_TRUE(saveShot(shown, step + QStringLiteral("-List")));
     ASSERT_TRUE(opened(shown)) << "the language list did not open";
-    ASSERT_TRUE(r.screen->key(QString::fromLatin1(key)));
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Home")));
+    for (int i = 0; i < entry; ++i)
+        ASSERT_TRUE(r.screen->key(QStringLiteral("Down")));
     ASSERT_TRUE(r.screen->key(QStringLiteral("Return")));
     // The tip's red button restarts the client, which the road follows.
     const qint64 before = r.client.pid();
@@ -1118,8 +1122,8 @@ TEST_F(PlayerRoad, Step11SettingsSwitchTheLanguageToEnglishAndBack)
     EXPECT_LT(countPixels(chinese, margin, black), margin.width() * margin.height() / 10)
         << "a black frame around the settings dialog";
 
-    // English, the entry under the running Simplified Chinese; the tip asks in Chinese.
-    switchLanguage("Down", QStringLiteral("切换语言"), QStringLiteral("Step11-ToEnglish"));
+    // English; the tip asks in Chinese.
+    switchLanguage(kEnglishEntry, QStringLiteral("切换语言"), QStringLiteral("Step11-ToEnglish"));
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(clientSetting(QStringLiteral("setting/i18n")).toString(), QStringLiteral("en"));
     // The restarted client speaks English: its settings read otherwise, and the tip of the
@@ -1128,7 +1132,8 @@ TEST_F(PlayerRoad, Step11SettingsSwitchTheLanguageToEnglishAndBack)
     ASSERT_FALSE(HasFailure());
     const QRect middle = settingsMiddle(r.mainArea);
     EXPECT_NE(english.copy(middle), chinese.copy(middle)) << "the settings' texts did not change";
-    switchLanguage("Up", QStringLiteral("Switch Language"), QStringLiteral("Step11-ToChinese"));
+    switchLanguage(kSimplifiedChineseEntry, QStringLiteral("Switch Language"),
+                   QStringLiteral("Step11-ToChinese"));
     ASSERT_FALSE(HasFailure());
     EXPECT_EQ(clientSetting(QStringLiteral("setting/i18n")).toString(),
               QStringLiteral("zh_Hans"));
