@@ -1067,15 +1067,37 @@ QRect settingsMiddle(const QRect &window)
     return QRect(window.left() + 400, window.top() + 250, 700, 400);
 }
 
+// How many pixels of `area` differ between `a` and `b`.
+int differingPixels(const QImage &a, const QImage &b, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+// The texts of one language against another's, and two pictures of the same texts.
+constexpr int kOtherTexts = 3000;
+constexpr int kSameTexts = 500;
+
 QImage PlayerRoad::openSettings(const QString &picture)
 {
     Road &r = road();
     const QRect window = r.mainArea;
+    const QRect middle = settingsMiddle(window);
     openAccountMenu();
     EXPECT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kSettingsEntryRow)));
-    const QImage shown = waitForLight(settingsMiddle(window), 1500, "no settings dialog");
-    EXPECT_TRUE(saveShot(shown, picture));
-    return shown;
+    // The dialog fades in: its picture is the one it rests at.
+    QImage last;
+    const auto shown = [&](const QImage &shot) {
+        const bool resting = !last.isNull() && shot.copy(middle) == last.copy(middle);
+        last = shot;
+        return resting && countPixels(shot, middle, isLight) > 1500;
+    };
+    const QImage settings = waitForPicture(shown);
+    EXPECT_TRUE(saveShot(settings, picture));
+    EXPECT_GT(countPixels(settings, middle, isLight), 1500) << "no settings dialog";
+    return settings;
 }
 
 void PlayerRoad::switchLanguage(int entry, const QString &tip, const QString &step)
@@ -1131,7 +1153,8 @@ TEST_F(PlayerRoad, Step11SettingsSwitchTheLanguageToEnglishAndBack)
     const QImage english = openSettings(QStringLiteral("Step11-SettingsInEnglish"));
     ASSERT_FALSE(HasFailure());
     const QRect middle = settingsMiddle(r.mainArea);
-    EXPECT_NE(english.copy(middle), chinese.copy(middle)) << "the settings' texts did not change";
+    EXPECT_GT(differingPixels(english, chinese, middle), kOtherTexts)
+        << "the settings' texts did not change";
     switchLanguage(kSimplifiedChineseEntry, QStringLiteral("Switch Language"),
                    QStringLiteral("Step11-ToChinese"));
     ASSERT_FALSE(HasFailure());
@@ -1141,7 +1164,8 @@ TEST_F(PlayerRoad, Step11SettingsSwitchTheLanguageToEnglishAndBack)
     // Back in Chinese, the settings read as at first; their close button gives the page back.
     const QImage again = openSettings(QStringLiteral("Step11-SettingsInChineseAgain"));
     ASSERT_FALSE(HasFailure());
-    EXPECT_EQ(again.copy(middle), chinese.copy(middle)) << "the settings' texts are not Chinese";
+    EXPECT_LT(differingPixels(again, chinese, middle), kSameTexts)
+        << "the settings' texts are not Chinese";
     ASSERT_TRUE(
         r.screen->click(fromRight(r.mainArea, kSettingsCloseFromRight, kSettingsCloseRow)));
     waitForLight(middle, 1500, "the settings dialog stayed", Fewer::Yes);

@@ -214,7 +214,7 @@ TEST_F(RepositoryStoreTest, TheInterfaceLanguageIsTheStoredChoiceOfTheLastSwitch
         resetStore();
         if (c.stored)
             presetStore({{"setting/i18n", QString::fromUtf8(c.stored)}});
-        EXPECT_EQ(repository()->language(), c.language);
+        EXPECT_EQ(repository()->language(), QString::fromUtf8(c.language));
     }
 
     // A switch takes effect at the next start, not in the running client.
