@@ -1126,10 +1126,16 @@ void PlayerRoad::switchLanguage(int entry, const QString &tip, const QString &st
         << "the client did not start again";
     ASSERT_NE(r.client.pid(), before);
     ASSERT_TRUE(waitForMainWindow()) << "the restarted client shows no main window";
-    const auto store = [&](const QImage &shot) { return storeShows(shot, r.mainArea); };
+    const auto store = [&](const QImage &shot) {
+        // (The window can still be placed after it maps.)
+        r.mainArea = r.screen->geometry(r.mainWindow);
+        return storeShows(shot, r.mainArea);
+    };
     const QImage back = waitForPicture(store);
     EXPECT_TRUE(saveShot(back, step + QStringLiteral("-Restarted")));
-    ASSERT_TRUE(store(back)) << "the restarted client does not show the store";
+    ASSERT_TRUE(store(back)) << "the restarted client does not show the store in its window at "
+                             << r.mainArea.x() << "," << r.mainArea.y() << " "
+                             << r.mainArea.width() << "x" << r.mainArea.height();
 }
 
 TEST_F(PlayerRoad, Step11SettingsSwitchTheLanguageToEnglishAndBack)
