@@ -1118,18 +1118,24 @@ void PlayerRoad::switchLanguage(int entry, const QString &tip, const QString &st
     for (int i = 0; i < entry; ++i)
         ASSERT_TRUE(r.screen->key(QStringLiteral("Down")));
     ASSERT_TRUE(r.screen->key(QStringLiteral("Return")));
-    // The tip's red button restarts the client, which the road follows.
+    // The tip's red button restarts the client, which the road follows until its store page is
+    // ready, as at the first start.
     const qint64 before = r.client.pid();
+    const QString ready = QStringLiteral("[ws] receive js ready signal");
+    const int readyBefore = r.client.count(ready);
     confirmWindow(tip, step + QStringLiteral("-Tip"));
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(r.client.follow(QStringLiteral("ZorvaGamesInstaller")))
         << "the client did not start again";
     ASSERT_NE(r.client.pid(), before);
+    ASSERT_TRUE(r.client.waitForText(ready, readyBefore + 1))
+        << "the restarted client's store page never reported ready";
     ASSERT_TRUE(waitForMainWindow()) << "the restarted client shows no main window";
     const auto store = [&](const QImage &shot) {
-        // (The window can still be placed after it maps.)
+        // (A starting client can replace its first window, and place its window after it maps.)
+        r.mainWindow = r.screen->window(QStringLiteral("ZorvaGames"), r.client.pid());
         r.mainArea = r.screen->geometry(r.mainWindow);
-        return storeShows(shot, r.mainArea);
+        return r.mainWindow != 0 && storeShows(shot, r.mainArea);
     };
     const QImage back = waitForPicture(store);
     EXPECT_TRUE(saveShot(back, step + QStringLiteral("-Restarted")));
