@@ -736,7 +736,21 @@ void RepositoryModel::removeDlc(int gameId, int dlcId)
 
 QString RepositoryModel::language() const
 {
-    return QStringLiteral("zh_Hans");
+    std::call_once(m_languageRead, [this] {
+        // A code of letters with one optional part after "_": it names a translation file and a
+        // web path, so nothing else is taken.
+        static const QRegularExpression code(QStringLiteral("^[a-z]{2}(_[A-Za-z]{2,4})?$"));
+        const QString chosen = guarded<QString>("setting/i18n", {});
+        if (code.match(chosen).hasMatch()) {
+            m_language = chosen;
+            return;
+        }
+        if (!chosen.isEmpty())
+            SPDLOG_WARN("[i18n] stored language \"{}\" is no language code, zh_Hans is used",
+                        chosen.toStdString());
+        m_language = QStringLiteral("zh_Hans");
+    });
+    return m_language;
 }
 
 QString RepositoryModel::locale() const

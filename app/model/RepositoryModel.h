@@ -27,6 +27,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,8 @@ public:
     void removeDlc(int gameId, int dlcId);
 
     // ---- without a key ----
+    // The interface language of this run: the player's choice ("setting/i18n") as the store held
+    // it when first asked, else "zh_Hans". A choice made later takes effect at the next start.
     QString language() const;
     QString locale() const;
     QSize defaultWindowSize() const;
@@ -411,6 +414,8 @@ private:
 
     QString m_programFilePath;
     settings::SettingsStore m_store;
+    mutable std::once_flag m_languageRead;
+    mutable QString m_language;
 };
 
 // The current registry's repository model, or an empty pointer once the registry is closed.

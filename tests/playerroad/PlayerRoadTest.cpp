@@ -124,6 +124,11 @@ protected:
     static QImage openAccountMenu();
     // Closes it with Escape, once it has gone from the screen.
     static void closeAccountMenu();
+    // Step 11: opens the settings from the account menu and saves their picture once shown.
+    static QImage openSettings(const QString &picture);
+    // Step 11: in the open settings, opens the language list and takes its entry `entry`; the
+    // tip titled `tip` restarts the client, which is followed until it shows the store.
+    static void switchLanguage(int entry, const QString &tip, const QString &step);
 
     // Steps 4 to 10: how often the client logged game `gameId`'s button entering `state`
     // ("StartState"), and the wait until it has `times` times.
@@ -383,14 +388,20 @@ TEST_F(PlayerRoad, Step02SignInFromTheTitleDock)
     closeAccountMenu();
 }
 
+// The games strip under the title dock of the main window `window`.
+QRect gamesStrip(const QRect &window)
+{
+    return QRect(window.left() + kLeft, window.top() + kStripRow - 14,
+                 window.width() - kLeft - kRight, 28);
+}
+
 TEST_F(PlayerRoad, Step03LibraryGamePageAndItsPanels)
 {
     Road &r = road();
     const QRect window = r.mainArea;
     ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kMyGamesTab, kDockRow)));
     // The games strip lists the player's games under the dock.
-    const QRect strip(window.left() + kLeft, window.top() + kStripRow - 14,
-                      window.width() - kLeft - kRight, 28);
+    const QRect strip = gamesStrip(window);
     const QImage library = waitForLight(strip, 500, "no games strip");
     EXPECT_TRUE(saveShot(library, QStringLiteral("Step03-Library")));
     ASSERT_FALSE(HasFailure());
@@ -1043,26 +1054,138 @@ const QPoint kAttachLogs(126, 342);
 constexpr int kAttachLogsFace = 78;
 const QPoint kFeedbackClose(937, 67);
 
-TEST_F(PlayerRoad, Step11SettingsOpenFromTheAccountMenu)
+// The settings dialog's language selector on its General page, from the main window's top-right
+// corner, and the entries of its list: Simplified Chinese first, English second.
+constexpr int kLanguageFromRight = 780;
+constexpr int kLanguageRow = 564;
+constexpr int kSimplifiedChineseEntry = 0;
+constexpr int kEnglishEntry = 1;
+
+// The dialog's pages cover the middle of the main window with their texts.
+QRect settingsMiddle(const QRect &window)
+{
+    return QRect(window.left() + 400, window.top() + 250, 700, 400);
+}
+
+// How many pixels of `area` differ between `a` and `b`.
+int differingPixels(const QImage &a, const QImage &b, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+// The texts of one language against another's, and two pictures of the same texts.
+constexpr int kOtherTexts = 3000;
+constexpr int kSameTexts = 500;
+
+QImage PlayerRoad::openSettings(const QString &picture)
 {
     Road &r = road();
     const QRect window = r.mainArea;
+    const QRect middle = settingsMiddle(window);
     openAccountMenu();
-    ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kSettingsEntryRow)));
-    // The dialog's pages cover the middle of the main window with their texts.
-    const QRect middle(window.left() + 400, window.top() + 250, 700, 400);
-    const QImage shown = waitForLight(middle, 1500, "no settings dialog");
-    EXPECT_TRUE(saveShot(shown, QStringLiteral("Step11-Settings")));
+    EXPECT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kSettingsEntryRow)));
+    // The dialog fades in: its picture is the one it rests at.
+    QImage last;
+    const auto shown = [&](const QImage &shot) {
+        const bool resting = !last.isNull() && shot.copy(middle) == last.copy(middle);
+        last = shot;
+        return resting && countPixels(shot, middle, isLight) > 1500;
+    };
+    const QImage settings = waitForPicture(shown);
+    EXPECT_TRUE(saveShot(settings, picture));
+    EXPECT_GT(countPixels(settings, middle, isLight), 1500) << "no settings dialog";
+    return settings;
+}
+
+void PlayerRoad::switchLanguage(int entry, const QString &tip, const QString &step)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    // The selector's list opens over it; the player goes to its top, down to the language, and
+    // takes it (the keys, unlike the pointer, find the entry wherever the list opens).
+    const QPoint selector = fromRight(window, kLanguageFromRight, kLanguageRow);
+    const QRect list(selector + QPoint(-100, 30), QSize(200, 200));
+    const QImage closed = r.screen->shot();
+    ASSERT_TRUE(r.screen->click(selector));
+    const auto opened = [&](const QImage &shot) { return shot.copy(list) != closed.copy(list); };
+    const QImage shown = waitForPicture(opened);
+    EXPECT_TRUE(saveShot(shown, step + QStringLiteral("-List")));
+    ASSERT_TRUE(opened(shown)) << "the language list did not open";
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Home")));
+    for (int i = 0; i < entry; ++i)
+        ASSERT_TRUE(r.screen->key(QStringLiteral("Down")));
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Return")));
+    // The tip's red button restarts the client, which the road follows until its store page is
+    // ready, as at the first start.
+    const qint64 before = r.client.pid();
+    const QString ready = QStringLiteral("[ws] receive js ready signal");
+    const int readyBefore = r.client.count(ready);
+    confirmWindow(tip, step + QStringLiteral("-Tip"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(r.client.follow(QStringLiteral("ZorvaGamesInstaller")))
+        << "the client did not start again";
+    ASSERT_NE(r.client.pid(), before);
+    ASSERT_TRUE(r.client.waitForText(ready, readyBefore + 1))
+        << "the restarted client's store page never reported ready";
+    ASSERT_TRUE(waitForMainWindow()) << "the restarted client shows no main window";
+    const auto store = [&](const QImage &shot) {
+        // (A starting client can replace its first window, and place its window after it maps.)
+        r.mainWindow = r.screen->window(QStringLiteral("ZorvaGames"), r.client.pid());
+        r.mainArea = r.screen->geometry(r.mainWindow);
+        return r.mainWindow != 0 && storeShows(shot, r.mainArea);
+    };
+    const QImage back = waitForPicture(store);
+    EXPECT_TRUE(saveShot(back, step + QStringLiteral("-Restarted")));
+    ASSERT_TRUE(store(back)) << "the restarted client does not show the store in its window at "
+                             << r.mainArea.x() << "," << r.mainArea.y() << " "
+                             << r.mainArea.width() << "x" << r.mainArea.height();
+}
+
+TEST_F(PlayerRoad, Step11SettingsSwitchTheLanguageToEnglishAndBack)
+{
+    Road &r = road();
+    const QImage chinese = openSettings(QStringLiteral("Step11-Settings"));
     ASSERT_FALSE(HasFailure());
     // The dialog's shadow margin, left of its panel, shows the page beneath it, not black: the
     // display has no compositing manager to blend it.
-    const QRect margin(window.left() + 180, window.top() + 200, 30, 300);
+    const QRect margin(r.mainArea.left() + 180, r.mainArea.top() + 200, 30, 300);
     const auto black = [](QRgb pixel) { return (pixel & 0xffffff) == 0; };
-    EXPECT_LT(countPixels(shown, margin, black), margin.width() * margin.height() / 10)
+    EXPECT_LT(countPixels(chinese, margin, black), margin.width() * margin.height() / 10)
         << "a black frame around the settings dialog";
-    // Its close button, at the dialog's top-right corner, gives the game's page back.
-    ASSERT_TRUE(r.screen->click(fromRight(window, kSettingsCloseFromRight, kSettingsCloseRow)));
+
+    // English; the tip asks in Chinese.
+    switchLanguage(kEnglishEntry, QStringLiteral("切换语言"), QStringLiteral("Step11-ToEnglish"));
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(clientSetting(QStringLiteral("setting/i18n")).toString(), QStringLiteral("en"));
+    // The restarted client speaks English: its settings read otherwise, and the tip of the
+    // switch back asks in English.
+    const QImage english = openSettings(QStringLiteral("Step11-SettingsInEnglish"));
+    ASSERT_FALSE(HasFailure());
+    const QRect middle = settingsMiddle(r.mainArea);
+    EXPECT_GT(differingPixels(english, chinese, middle), kOtherTexts)
+        << "the settings' texts did not change";
+    switchLanguage(kSimplifiedChineseEntry, QStringLiteral("Switch Language"),
+                   QStringLiteral("Step11-ToChinese"));
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(clientSetting(QStringLiteral("setting/i18n")).toString(),
+              QStringLiteral("zh_Hans"));
+
+    // Back in Chinese, the settings read as at first; their close button gives the page back.
+    const QImage again = openSettings(QStringLiteral("Step11-SettingsInChineseAgain"));
+    ASSERT_FALSE(HasFailure());
+    EXPECT_LT(differingPixels(again, chinese, middle), kSameTexts)
+        << "the settings' texts are not Chinese";
+    ASSERT_TRUE(
+        r.screen->click(fromRight(r.mainArea, kSettingsCloseFromRight, kSettingsCloseRow)));
     waitForLight(middle, 1500, "the settings dialog stayed", Fewer::Yes);
+    ASSERT_FALSE(HasFailure());
+    // The restarted client shows the store; the player goes back to the library.
+    ASSERT_TRUE(r.screen->click(r.mainArea.topLeft() + QPoint(kMyGamesTab, kDockRow)));
+    const QImage library = waitForLight(gamesStrip(r.mainArea), 500, "no games strip");
+    EXPECT_TRUE(saveShot(library, QStringLiteral("Step11-BackInTheLibrary")));
 }
 
 TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)

@@ -30,6 +30,11 @@ LanguageCodes codesAt(int position)
     return {lang_key_names.at(at), lang_vsk_key_names.at(at), lang_varsk_key_names.at(at)};
 }
 
+LanguageCodes simplifiedChineseCodes()
+{
+    return {"zh_Hans", "zh-CN", "zh-CN"};
+}
+
 void syncSdkLanguageSettings(RepositoryModel &repository, const QString &uiLanguage)
 {
     if (repository.hasVskI18n() && repository.hasVarskI18n())

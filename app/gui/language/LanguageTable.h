@@ -91,6 +91,9 @@ struct LanguageCodes
 std::optional<int> languageOfKey(const std::string &key);
 // The codes of the language at `position` (0 to kLanguageCount - 1).
 LanguageCodes codesAt(int position);
+// Simplified Chinese, the client's own language without a position: its UI code and the locale
+// the client gives for both account-SDK codes.
+LanguageCodes simplifiedChineseCodes();
 
 // The start-up fill of the account-SDK language keys: when setting/Vsk/i18n or setting/Varsk/i18n
 // is missing, writes both codes of the language whose UI code is `uiLanguage`; writes nothing when

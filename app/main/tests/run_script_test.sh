@@ -31,7 +31,8 @@ fail() {
 }
 
 # The stand-in clients: one ends at once with status 3; one says it runs (its pid on the pipe)
-# and stays until it is ended.
+# and stays until it is ended; one restarts as the client does (its successor, started with
+# "-restart", "" and "--pid=" its pid, runs once it ends) and its successor stays.
 cat >"$work/exits" <<'EOF'
 #!/bin/sh
 exit 3
@@ -41,8 +42,22 @@ cat >"$work/stays" <<'EOF'
 echo $$ >"$STANDIN_PIPE"
 exec sleep infinity
 EOF
-chmod +x "$work/exits" "$work/stays"
-mkfifo "$work/pipe"
+cat >"$work/restarts" <<'EOF'
+#!/bin/sh
+if [ "$1" = -restart ]; then
+    echo >"$STANDIN_HANDOVER"
+    echo $$ >"$STANDIN_PIPE"
+    sleep infinity &
+    trap 'kill $!; exit 143' TERM
+    wait
+    exit 0
+fi
+"$0" -restart "" "--pid=$$" </dev/null >/dev/null 2>&1 &
+read -r started <"$STANDIN_HANDOVER"
+exit 5
+EOF
+chmod +x "$work/exits" "$work/stays" "$work/restarts"
+mkfifo "$work/pipe" "$work/handover"
 exec {pipe}<>"$work/pipe"
 
 # The processes of a program (matched in the command line) started by this test's runs: they
@@ -61,7 +76,7 @@ left_of() {
 start() {
     rm -f "$service_log"
     ZG_RUN_TEST=$marker ZORVA_RUN_CLIENT="$work/$1" STANDIN_PIPE="$work/pipe" \
-        "$run" >"$work/out" 2>&1 &
+        STANDIN_HANDOVER="$work/handover" "$run" >"$work/out" 2>&1 &
     script=$!
     (sleep 60 && kill -KILL -- "-$script") >/dev/null 2>&1 &
     watchdog=$!
@@ -154,6 +169,21 @@ fi
 case_name="sigterm"
 start stays
 if client_started && service_running; then
+    kill -TERM "$script"
+    finish 143
+    client_ended
+    service_ended_cleanly
+else
+    abandon
+fi
+
+# The client restarts: the run stays with its successor, until the script is terminated.
+case_name="restart"
+start restarts
+if client_started && service_running; then
+    kill -0 "$script" 2>/dev/null || fail "the script ended with the client that restarted"
+    grep -q "run: the client restarted (pid $client)" "$work/out" \
+        || fail "the run did not follow the restarted client"
     kill -TERM "$script"
     finish 143
     client_ended

@@ -1256,6 +1256,14 @@
         <translation>繁體中文</translation>
     </message>
     <message>
+        <source>simplified-chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
         <source>allow-to-find</source>
         <translation>Anderen Nutzern erlauben, mich über Name oder E-Mail-Konto zu finden</translation>
     </message>

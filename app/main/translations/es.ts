@@ -1256,6 +1256,14 @@
         <translation>繁體中文</translation>
     </message>
     <message>
+        <source>simplified-chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
         <source>allow-to-find</source>
         <translation>Permitir que otros usuarios me encuentren por nombre o cuenta de correo</translation>
     </message>

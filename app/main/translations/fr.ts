@@ -1256,6 +1256,14 @@
         <translation>繁體中文</translation>
     </message>
     <message>
+        <source>simplified-chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
         <source>allow-to-find</source>
         <translation>Autoriser les autres utilisateurs à me trouver par nom ou compte e-mail</translation>
     </message>

@@ -1256,6 +1256,14 @@
         <translation>繁體中文</translation>
     </message>
     <message>
+        <source>simplified-chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Bahasa</translation>
+    </message>
+    <message>
         <source>allow-to-find</source>
         <translation>Izinkan pengguna lain menemukan saya lewat nama atau akun email</translation>
     </message>

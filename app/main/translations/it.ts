@@ -1256,6 +1256,14 @@
         <translation>繁體中文</translation>
     </message>
     <message>
+        <source>simplified-chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
         <source>allow-to-find</source>
         <translation>Consenti ad altri utenti di trovarmi per nome o account e-mail</translation>
     </message>

@@ -1256,6 +1256,14 @@
         <translation>繁體中文</translation>
     </message>
     <message>
+        <source>simplified-chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
         <source>allow-to-find</source>
         <translation>他のユーザーが名前またはメールアカウントで私を検索できるようにする</translation>
     </message>

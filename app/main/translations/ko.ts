@@ -1256,6 +1256,14 @@
         <translation>繁體中文</translation>
     </message>
     <message>
+        <source>simplified-chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>언어</translation>
+    </message>
+    <message>
         <source>allow-to-find</source>
         <translation>다른 사용자가 이름 또는 이메일 계정으로 나를 찾을 수 있도록 허용</translation>
     </message>

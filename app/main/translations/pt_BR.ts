@@ -1256,6 +1256,14 @@
         <translation>繁體中文</translation>
     </message>
     <message>
+        <source>simplified-chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
         <source>allow-to-find</source>
         <translation>Permitir que outros usuários me encontrem pelo nome ou conta de e-mail</translation>
     </message>

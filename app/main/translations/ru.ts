@@ -1256,6 +1256,14 @@
         <translation>繁體中文</translation>
     </message>
     <message>
+        <source>simplified-chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
         <source>allow-to-find</source>
         <translation>Разрешить другим пользователям находить меня по имени или адресу электронной почты</translation>
     </message>

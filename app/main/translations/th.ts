@@ -1256,6 +1256,14 @@
         <translation>繁體中文</translation>
     </message>
     <message>
+        <source>simplified-chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>ภาษา</translation>
+    </message>
+    <message>
         <source>allow-to-find</source>
         <translation>อนุญาตให้ผู้ใช้อื่นค้นหาฉันด้วยชื่อหรือบัญชีอีเมล</translation>
     </message>

@@ -1256,6 +1256,14 @@
         <translation>繁體中文</translation>
     </message>
     <message>
+        <source>simplified-chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>Ngôn ngữ</translation>
+    </message>
+    <message>
         <source>allow-to-find</source>
         <translation>Cho phép người dùng khác tìm tôi theo tên hoặc tài khoản email</translation>
     </message>

@@ -1256,6 +1256,14 @@
         <translation>繁體中文</translation>
     </message>
     <message>
+        <source>simplified-chinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>language</source>
+        <translation>語言</translation>
+    </message>
+    <message>
         <source>allow-to-find</source>
         <translation>允許其他使用者透過名稱或信箱帳號找到我</translation>
     </message>

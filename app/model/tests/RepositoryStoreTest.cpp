@@ -196,6 +196,39 @@ TEST_F(RepositoryStoreTest, ReadOnlyChannelKeys)
     EXPECT_TRUE(repo->subChannelHideFunction());
 }
 
+// The language a switch stored is the next start's; one that is no language code is not taken.
+TEST_F(RepositoryStoreTest, TheInterfaceLanguageIsTheStoredChoiceOfTheLastSwitch)
+{
+    struct Case
+    {
+        const char *stored; // nullptr: nothing stored
+        const char *language;
+    };
+    const Case cases[] = {
+        {nullptr, "zh_Hans"}, {"en", "en"},           {"pt_BR", "pt_BR"},
+        {"zh_Hant", "zh_Hant"}, {"zh_Hans", "zh_Hans"}, {"", "zh_Hans"},
+        {"../../x", "zh_Hans"}, {"en/../de", "zh_Hans"}, {"EN", "zh_Hans"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(nothing)");
+        resetStore();
+        if (c.stored)
+            presetStore({{"setting/i18n", QString::fromUtf8(c.stored)}});
+        EXPECT_EQ(repository()->language(), QString::fromUtf8(c.language));
+    }
+
+    // A switch takes effect at the next start, not in the running client.
+    resetStore();
+    presetStore({{"setting/i18n", "en"}});
+    const auto running = repository();
+    EXPECT_EQ(running->language(), "en");
+    running->setI18n("de");
+    EXPECT_EQ(running->language(), "en");
+    running->uninit();
+    restart();
+    EXPECT_EQ(repository()->language(), "de");
+}
+
 TEST_F(RepositoryStoreTest, ChannelReleaseFollowsTheHomeKind)
 {
     struct Case

@@ -1,6 +1,7 @@
 #include "KivSettingsDialog.h"
 
 #include "ControlStyle.h"
+#include "LanguageTable.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
 #include "SettingsArt.h"
@@ -16,12 +17,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <spdlog/spdlog.h>
@@ -198,6 +201,10 @@ void KivSettingsDialog::initAppPage()
     addGap(page, 20);
     addSeparator(page);
     addGap(page, 20);
+    addLanguageWidget(page);
+    addGap(page, 20);
+    addSeparator(page);
+    addGap(page, 20);
     addDownloadSpeedCtrl(page);
     addGap(page, 20);
     addSeparator(page);
@@ -293,6 +300,53 @@ void KivSettingsDialog::addAppWidget(QVBoxLayout *page)
     });
     radios->addItem(new QSpacerItem(25, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
     layout->addLayout(radios);
+    page->addWidget(widget);
+}
+
+void KivSettingsDialog::addLanguageWidget(QVBoxLayout *page)
+{
+    auto *widget = new QWidget;
+    auto *layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(newSectionTitle(QT_TRANSLATE_NOOP("KIV", "language")));
+    layout->addSpacing(10);
+
+    auto *selector = new QComboBox;
+    selector->setObjectName(QStringLiteral("languageSelector"));
+    selector->setFixedSize(240, 32);
+    selector->setFont(settingsFont(14));
+    selector->setCursor(Qt::PointingHandCursor);
+    selector->setView(new QListView(selector));
+    // (The style sheet's item rules reach the list only through a styled delegate.)
+    selector->setItemDelegate(new QStyledItemDelegate(selector));
+    selector->setMaxVisibleItems(ui::kLanguageCount + 1);
+    selector->setStyleSheet(QStringLiteral(
+        "QComboBox{background:rgba(255,255,255,8%);color:#f5f5f5;border:none;border-radius:4px;"
+        "padding-left:12px;}"
+        "QComboBox:hover{background:rgba(255,255,255,12%);}"
+        "QComboBox::drop-down{border:none;width:32px;}"
+        "QComboBox::down-arrow{image:url(:/svg/svg/ic/ic_arrow_down.svg);width:12px;height:12px;}"));
+    selector->view()->setStyleSheet(QStringLiteral(
+        "QListView{background:#25262B;color:#f5f5f5;border:none;outline:0;padding:4px 0px;}"
+        "QListView::item{height:32px;padding-left:12px;border:none;}"
+        "QListView::item:hover,QListView::item:selected{background:rgba(255,255,255,12%);"
+        "color:#f5f5f5;}"));
+    const auto addLanguage = [selector](const QString &name, const ui::LanguageCodes &codes) {
+        selector->addItem(name, QStringList{QString::fromStdString(codes.key),
+                                            QString::fromStdString(codes.vskKey),
+                                            QString::fromStdString(codes.varskKey)});
+    };
+    addLanguage(kivTr("simplified-chinese"), ui::simplifiedChineseCodes());
+    for (int i = 0; i < ui::kLanguageCount; ++i)
+        addLanguage(kivTr(ui::lang_desc_names.at(std::size_t(i)).c_str()), ui::codesAt(i));
+    const QString running = ModelProvider::getModel<RepositoryModel>()->language();
+    for (int i = 0; i < selector->count(); ++i) {
+        if (selector->itemData(i).toStringList().value(0) == running)
+            selector->setCurrentIndex(i);
+    }
+    layout->addWidget(selector);
+    watchLanguageSelector(selector);
     page->addWidget(widget);
 }
 

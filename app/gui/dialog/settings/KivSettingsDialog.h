@@ -1,7 +1,8 @@
 // The client's settings window: a left menu of two entries over two pages. General: the update
-// banner, start with the system, desktop notifications, close behaviour, the download speed
-// limit, the rendering switch, hidden games, client logs, links and the version. Friend: the
-// friend privacy settings (its menu entry stays hidden; the page is kept in step all the same).
+// banner, start with the system, desktop notifications, close behaviour, the language (a switch
+// restarts the client), the download speed limit, the rendering switch, hidden games, client
+// logs, links and the version. Friend: the friend privacy settings (its menu entry stays hidden;
+// the page is kept in step all the same).
 // Every preference is written to the settings store at once. The title bar makes it once,
 // without a parent, and calls showDialog on each opening.
 #pragma once
@@ -33,10 +34,6 @@ public:
     // and refreshes what resetView refreshes.
     void showDialog() override;
 
-    // A language selector: a combo box whose items carry, as user data, the three codes of a
-    // language (LangKey, LangVskKey, LangVarskKey). No page places one; tests drive it.
-    void watchLanguageSelector(QComboBox *selector);
-
     void showUpdateTip(bool show) override;
     void refreshSocialSettings() override;
     void refreshHiddenGames() override;
@@ -63,6 +60,11 @@ private:
     void resetView();
 
     void addAppWidget(QVBoxLayout *page);
+    // The language selector: Simplified Chinese and the fourteen languages of the table, each
+    // item carrying its three codes (LangKey, LangVskKey, LangVarskKey); the running language
+    // is selected.
+    void addLanguageWidget(QVBoxLayout *page);
+    void watchLanguageSelector(QComboBox *selector);
     void addDownloadSpeedCtrl(QVBoxLayout *page);
     void addOthers(QVBoxLayout *page);
     void addFriendWidget(QVBoxLayout *page);

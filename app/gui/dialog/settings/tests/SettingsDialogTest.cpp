@@ -21,6 +21,7 @@
 #include "UserSessionModel.h"
 #include "utils.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,7 @@
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <nlohmann/json.hpp>
 
@@ -341,15 +343,24 @@ TEST_F(SettingsDialogTest, LanguageSelectorWritesTheCodesAndRestoresThemOnCancel
 {
     KivSettingsDialog dialog;
     dialog.showDialog();
-    QComboBox selector(&dialog);
-    for (int i = 0; i < ui::kLanguageCount; ++i) {
-        const ui::LanguageCodes codes = ui::codesAt(i);
-        selector.addItem(QString::fromStdString(ui::lang_desc_names.at(std::size_t(i))),
-                         QStringList{QString::fromStdString(codes.key),
-                                     QString::fromStdString(codes.vskKey),
-                                     QString::fromStdString(codes.varskKey)});
-    }
-    dialog.watchLanguageSelector(&selector);
+    auto *selector = dialog.findChild<QComboBox *>(QStringLiteral("languageSelector"));
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(selector->isVisibleTo(&dialog)) << "on the General page";
+    // Simplified Chinese, the running language, then the table's fourteen by their names.
+    ASSERT_EQ(selector->count(), ui::kLanguageCount + 1);
+    EXPECT_EQ(selector->currentIndex(), 0);
+    EXPECT_EQ(selector->itemText(0), kivTr("simplified-chinese"));
+    EXPECT_EQ(selector->itemText(1), kivTr("english"));
+    EXPECT_EQ(selector->itemText(ui::kLanguageCount), kivTr("chinatainwan"));
+    EXPECT_EQ(selector->itemData(0).toStringList(),
+              (QStringList{"zh_Hans", "zh-CN", "zh-CN"}));
+
+    // The wheel over it changes nothing (the page scrolls on).
+    QWheelEvent wheel(QPointF(10, 10), selector->mapToGlobal(QPoint(10, 10)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(selector, &wheel);
+    EXPECT_EQ(selector->currentIndex(), 0);
+
     settings::SettingsStore store;
     const auto misc = ModelProvider::getModel<MiscModel>();
     QSignalSpy restart(misc.get(), &MiscModel::sigRestart);
@@ -366,7 +377,7 @@ TEST_F(SettingsDialogTest, LanguageSelectorWritesTheCodesAndRestoresThemOnCancel
             EXPECT_NE(qobject_cast<KivLanguageTip *>(tip), nullptr);
             tip->reject();
         }});
-        selector.setCurrentIndex(7);
+        selector->setCurrentIndex(8);
     }
     EXPECT_EQ(duringTip, (QStringList{"pt_BR", "pt_PT", "PT_PT"}));
     const auto repository = ModelProvider::getModel<RepositoryModel>();
@@ -374,11 +385,11 @@ TEST_F(SettingsDialogTest, LanguageSelectorWritesTheCodesAndRestoresThemOnCancel
               (QStringList{repository->language(), repository->locale(), repository->locale()}))
         << "a rejection writes the old values back";
     EXPECT_EQ(restart.count(), 0);
-    EXPECT_EQ(selector.currentIndex(), 7) << "zh_Hans has no item to go back to";
+    EXPECT_EQ(selector->currentIndex(), 0) << "the running language is selected again";
 
     {
         ModalAnswers answers({ModalAnswers::press("reboot-now")});
-        selector.setCurrentIndex(1);
+        selector->setCurrentIndex(2);
     }
     EXPECT_EQ(stored(), (QStringList{"de", "de_DE", "DE_DE"}));
     EXPECT_EQ(restart.count(), 1);
@@ -410,6 +421,14 @@ TEST_F(SettingsDialogTest, Gallery)
     dialog.showCentered(); // without the pop-in, whose fade would be in the picture
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(saveShot(&dialog, QStringLiteral("SettingsDialog-General-banner")));
+    // The language selector's list, open.
+    auto *selector = dialog.findChild<QComboBox *>(QStringLiteral("languageSelector"));
+    ASSERT_NE(selector, nullptr);
+    selector->showPopup();
+    QWidget *list = selector->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    EXPECT_TRUE(saveShot(list, QStringLiteral("SettingsDialog-LanguageList")));
+    selector->hidePopup();
 
     // The log section's three states, scrolled into view.
     QPushButton *start = nullptr;
