@@ -7,6 +7,7 @@
 #include "AppIdentity.h"
 #include "File.h"
 #include "testsupport/InstallChecks.h"
+#include "testsupport/SavedPatchState.h"
 #include "Registry.h"
 #include "DevServer.h"
 #include "SaveShot.h"
@@ -809,6 +810,154 @@ TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
     EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step06-Ended")));
     // Back to game 42's page, where the player goes on.
     openNativeHarbor();
+}
+
+// ---- step 7: a download paused and resumed, and its program killed ----
+// Game 201 downloads through the downloader program. Its build is a small program and one file of
+// many chunks, one of them held in the middle: the download keeps running while the player
+// pauses and resumes it and while its program is killed and started again.
+constexpr int kPausedGame = 201;
+constexpr int kPausedContent = 20101;
+const QString kPausedBuild = QStringLiteral("1.0.0");
+const QString kLargeFile = QStringLiteral("data/base.pak");
+constexpr int kLargeFileChunks = 48;
+constexpr qint64 kChunkBytes = 4 * 4096;
+constexpr int kHeldChunk = 24;
+// 201's tab in the games strip; the pause and resume button of the download menu's entry, from
+// the main window's top-right corner.
+constexpr int kPausedGameTab = 308;
+const QPoint kMenuEntryButton(342, 253);
+
+QJsonObject pausedGameDescription()
+{
+    const QJsonArray files{
+        QJsonObject{{"name", "bin"}, {"dir", true}},
+        QJsonObject{{"name", "bin/game"}, {"text", "Twin Packages\n"}},
+        QJsonObject{{"name", "data"}, {"dir", true}},
+        QJsonObject{{"name", kLargeFile},
+                    {"size", kLargeFileChunks * kChunkBytes},
+                    {"compress_method", 2},
+                    {"incompressible", true}}};
+    return QJsonObject{
+        {"content_id", kPausedContent},
+        {"app_id", kPausedGame},
+        {"seed", kPausedGame},
+        {"block_length", 4096},
+        {"blocks_per_chunk", 4},
+        {"versions", QJsonArray{QJsonObject{
+                         {"version", kPausedBuild}, {"downloadable_id", 20111}, {"files", files}}}}};
+}
+
+TEST_F(PlayerRoad, Step07PauseResumeAndAKilledDownloaderProgram)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    DevServer::ContentRequest request;
+    request.description = pausedGameDescription();
+    const DevServer::Content content = r.server.generateContent(request);
+    ASSERT_FALSE(content.table.isEmpty());
+    const QStringList chunks = content.chunkObjects(kPausedContent, kPausedBuild, kLargeFile);
+    ASSERT_EQ(chunks.size(), kLargeFileChunks);
+    // Every ask for the held chunk waits, also those after the pause and after the restart.
+    const QString gate = QStringLiteral("road-paused-download");
+    r.server.holdObject(chunks.at(kHeldChunk), gate, -1);
+    const QMap<QString, DevServer::Counter> before = r.server.cdnCounters().chunksById;
+
+    const QString shown = QStringLiteral("switch game to %1").arg(kPausedGame);
+    const int shows = r.client.count(shown);
+    ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kPausedGameTab, kStripRow)));
+    ASSERT_TRUE(r.client.waitForText(shown, shows + 1)) << "201's page did not show";
+    waitForLight(stateArea(window), 300, "no state button on 201's page");
+    ASSERT_FALSE(HasFailure());
+    pressInstall(QStringLiteral("Step07-InstallPath"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(waitForState(kPausedGame, "DownloadingState")) << "the download did not start";
+    ASSERT_TRUE(r.server.waitHeld(gate));
+    untickStartAfterDownload();
+    ASSERT_FALSE(HasFailure());
+    // The chunks before the held one are finished: on disk, and the program's state says so.
+    const QString folder = installFolder(kPausedGame);
+    ASSERT_FALSE(folder.isEmpty());
+    const qint64 finished = kHeldChunk * kChunkBytes;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return fetchrelay::testsupport::recordedOffset(folder, kLargeFile) >= finished; },
+        60000, 250))
+        << "recorded on disk: " << fetchrelay::testsupport::recordedOffset(folder, kLargeFile);
+
+    // The player pauses the download from the download menu, and resumes it there. The button's
+    // face and the entry's status read otherwise while it is paused, and as before once resumed.
+    const QRect buttonFace(fromBottomRight(window, kStateButtonFromRight + 70, kStateRowFromBottom + 16),
+                           QSize(170, 32));
+    const QRect entryStatus(fromRight(window, 703, 233), QSize(100, 16));
+    const auto same = [&](const QImage &one, const QImage &other) {
+        return one.copy(buttonFace) == other.copy(buttonFace)
+               && one.copy(entryStatus) == other.copy(entryStatus);
+    };
+    const auto differs = [&](const QImage &one, const QImage &other) {
+        return one.copy(buttonFace) != other.copy(buttonFace)
+               && one.copy(entryStatus) != other.copy(entryStatus);
+    };
+    // A face that has settled: the spinner of a pause or resume under way turns between shots.
+    const auto settled = [&](const std::function<bool(const QImage &)> &wanted) {
+        QImage previous;
+        return waitForPicture([&](const QImage &shot) {
+            const bool still = !previous.isNull() && same(previous, shot) && wanted(shot);
+            previous = shot;
+            return still;
+        });
+    };
+    const auto isBlue = [](QRgb pixel) { return qBlue(pixel) > 200 && qRed(pixel) < 100; };
+    const QRect menu(fromRight(window, kDownloadsFromRight + 500, kDockRow + 30), QSize(520, 200));
+    const auto listed = [&](const QImage &shot) { return countPixels(shot, menu, isBlue) > 600; };
+    ASSERT_TRUE(r.screen->click(fromRight(window, kDownloadsFromRight, kDockRow)));
+    const QImage downloading = settled(listed);
+    EXPECT_TRUE(saveShot(downloading, QStringLiteral("Step07-DownloadMenu")));
+    ASSERT_TRUE(listed(downloading)) << "no download menu";
+
+    const QPoint entryButton = fromRight(window, kMenuEntryButton.x(), kMenuEntryButton.y());
+    ASSERT_TRUE(r.screen->click(entryButton));
+    ASSERT_TRUE(waitForState(kPausedGame, "DownloadPauseState")) << "the download did not pause";
+    const QImage paused = settled([&](const QImage &shot) { return differs(shot, downloading); });
+    EXPECT_TRUE(saveShot(paused, QStringLiteral("Step07-Paused")));
+    EXPECT_TRUE(differs(paused, downloading)) << "the button or the menu does not show the pause";
+
+    const int resumes = stateEntries(kPausedGame, "DownloadingState");
+    ASSERT_TRUE(r.screen->click(entryButton));
+    ASSERT_TRUE(waitForState(kPausedGame, "DownloadingState", resumes + 1))
+        << "the download did not resume";
+    const QImage resumed = waitForPicture([&](const QImage &shot) { return same(shot, downloading); });
+    EXPECT_TRUE(saveShot(resumed, QStringLiteral("Step07-Resumed")));
+    EXPECT_TRUE(same(resumed, downloading)) << "the button or the menu does not show the download";
+    ASSERT_TRUE(r.screen->focus(r.mainWindow));
+    EXPECT_FALSE(listed(waitForPicture([&](const QImage &shot) { return !listed(shot); })))
+        << "the download menu stayed";
+
+    // The downloader program is killed; the client's own check starts it again.
+    const qint64 killed = runningProgram(QStringLiteral("fetchrelay"), 0);
+    ASSERT_NE(killed, 0) << "no downloader program runs";
+    const QString restarted = QStringLiteral("[fr] download process not exist, will start it again");
+    const int restarts = r.client.count(restarted);
+    ASSERT_EQ(::kill(pid_t(killed), SIGKILL), 0);
+    ASSERT_TRUE(r.client.waitForText(restarted, restarts + 1)) << "the client did not notice";
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return runningProgram(QStringLiteral("fetchrelay"), killed) != 0; }, 60000, 250))
+        << "the downloader program did not start again";
+    r.server.release(gate);
+    ASSERT_TRUE(waitForState(kPausedGame, "StartState")) << "the button did not move to Start";
+    EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step07-Installed")));
+
+    // No finished chunk was fetched twice, and the held one was asked for again after the kill;
+    // the folder is the build.
+    const QMap<QString, DevServer::Counter> after = r.server.cdnCounters().chunksById;
+    const QString held = QFileInfo(chunks.at(kHeldChunk)).fileName();
+    EXPECT_GT(after.value(held).requests - before.value(held).requests, 1);
+    for (int i = 0; i < kHeldChunk; ++i) {
+        const QString id = QFileInfo(chunks.at(i)).fileName();
+        EXPECT_EQ(after.value(id).requests - before.value(id).requests, 1)
+            << "finished chunk " << i << " fetched again";
+    }
+    EXPECT_EQ(fetchrelay::testsupport::treeOf(folder),
+              fetchrelay::testsupport::treeOf(content.tree(kPausedContent, kPausedBuild)));
 }
 
 // ---- steps 8 to 10: the update, the repair and the uninstall ----
