@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -106,6 +107,24 @@ protected:
         return shot;
     }
 
+    // Like waitForPicture, for a picture whose `areas` also read as in the shot before it: a face
+    // that has settled (the spinner of a change under way turns between shots).
+    static QImage waitForSettledPicture(const QList<QRect> &areas,
+                                        const std::function<bool(const QImage &)> &seen)
+    {
+        QImage previous;
+        return waitForPicture([&](const QImage &shot) {
+            const bool settled
+                = !previous.isNull()
+                  && std::all_of(areas.cbegin(), areas.cend(), [&](const QRect &area) {
+                         return previous.copy(area) == shot.copy(area);
+                     })
+                  && seen(shot);
+            previous = shot;
+            return settled;
+        });
+    }
+
     // Reads the client until `area` of the screen holds more than `count` light pixels (with
     // `Fewer::Yes`, fewer), and returns that picture; fails naming `what` when it never does.
     enum class Fewer { No, Yes };
@@ -136,6 +155,10 @@ protected:
     static void untickStartAfterDownload();
     // Saves the progress under the button and in the download menu while a download waits.
     static void showProgress(const QString &step);
+    // Opens the title dock's download menu and saves its picture once it lists a download; the
+    // picture is returned. Closing it, the player comes back to the main window.
+    static QImage openDownloadMenu(const QString &picture);
+    static void closeDownloadMenu();
     // Once the button shows Start again.
     static QImage waitForStartButton();
     // Game 42's page, from the strip's list.
@@ -586,25 +609,47 @@ QRect progressArea(const QRect &window)
 }
 constexpr int kDownloadsFromRight = 312;
 
-void PlayerRoad::showProgress(const QString &step)
+// The download menu under the title dock's download button lists a download with its blue
+// progress bar.
+bool downloadMenuListed(const QImage &shot, const QRect &window)
+{
+    const QRect menu(fromRight(window, kDownloadsFromRight + 500, kDockRow + 30), QSize(520, 200));
+    return countPixels(shot, menu, [](QRgb pixel) {
+               return qBlue(pixel) > 200 && qRed(pixel) < 100;
+           }) > 600;
+}
+
+QImage PlayerRoad::openDownloadMenu(const QString &picture)
 {
     Road &r = road();
     const QRect window = r.mainArea;
-    // Progress and speed under the button.
-    const QImage progress = waitForLight(progressArea(window), 300, "no progress under the button");
-    EXPECT_TRUE(saveShot(progress, step + QStringLiteral("-Downloading")));
-    // The download menu lists the download with its blue progress bar.
     const QRect menu(fromRight(window, kDownloadsFromRight + 500, kDockRow + 30), QSize(520, 200));
-    const auto isBlue = [](QRgb pixel) { return qBlue(pixel) > 200 && qRed(pixel) < 100; };
-    const auto listed = [&](const QImage &shot) { return countPixels(shot, menu, isBlue) > 600; };
-    ASSERT_TRUE(r.screen->click(fromRight(window, kDownloadsFromRight, kDockRow)));
-    const QImage shown = waitForPicture(listed);
-    EXPECT_TRUE(saveShot(shown, step + QStringLiteral("-DownloadMenu")));
-    ASSERT_TRUE(listed(shown)) << "no download menu";
-    // It goes when another window becomes active: the player comes back to the main window.
-    ASSERT_TRUE(r.screen->focus(r.mainWindow));
-    EXPECT_FALSE(listed(waitForPicture([&](const QImage &shot) { return !listed(shot); })))
-        << "the download menu stayed";
+    EXPECT_TRUE(r.screen->click(fromRight(window, kDownloadsFromRight, kDockRow)));
+    const QImage shown = waitForSettledPicture(
+        {menu}, [&](const QImage &shot) { return downloadMenuListed(shot, window); });
+    EXPECT_TRUE(saveShot(shown, picture));
+    EXPECT_TRUE(downloadMenuListed(shown, window)) << "no download menu";
+    return shown;
+}
+
+void PlayerRoad::closeDownloadMenu()
+{
+    Road &r = road();
+    // It goes when another window becomes active.
+    EXPECT_TRUE(r.screen->focus(r.mainWindow));
+    const auto gone = [&](const QImage &shot) { return !downloadMenuListed(shot, r.mainArea); };
+    EXPECT_TRUE(gone(waitForPicture(gone))) << "the download menu stayed";
+}
+
+void PlayerRoad::showProgress(const QString &step)
+{
+    // Progress and speed under the button.
+    const QImage progress
+        = waitForLight(progressArea(road().mainArea), 300, "no progress under the button");
+    EXPECT_TRUE(saveShot(progress, step + QStringLiteral("-Downloading")));
+    openDownloadMenu(step + QStringLiteral("-DownloadMenu"));
+    ASSERT_FALSE(HasFailure());
+    closeDownloadMenu();
 }
 
 QImage PlayerRoad::waitForStartButton()
@@ -889,35 +934,23 @@ TEST_F(PlayerRoad, Step07PauseResumeAndAKilledDownloaderProgram)
     const QRect buttonFace(fromBottomRight(window, kStateButtonFromRight + 70, kStateRowFromBottom + 16),
                            QSize(170, 32));
     const QRect entryStatus(fromRight(window, 703, 233), QSize(100, 16));
+    const QList<QRect> faces{buttonFace, entryStatus};
     const auto same = [&](const QImage &one, const QImage &other) {
-        return one.copy(buttonFace) == other.copy(buttonFace)
-               && one.copy(entryStatus) == other.copy(entryStatus);
+        return std::all_of(faces.cbegin(), faces.cend(),
+                           [&](const QRect &area) { return one.copy(area) == other.copy(area); });
     };
     const auto differs = [&](const QImage &one, const QImage &other) {
-        return one.copy(buttonFace) != other.copy(buttonFace)
-               && one.copy(entryStatus) != other.copy(entryStatus);
+        return std::none_of(faces.cbegin(), faces.cend(),
+                            [&](const QRect &area) { return one.copy(area) == other.copy(area); });
     };
-    // A face that has settled: the spinner of a pause or resume under way turns between shots.
-    const auto settled = [&](const std::function<bool(const QImage &)> &wanted) {
-        QImage previous;
-        return waitForPicture([&](const QImage &shot) {
-            const bool still = !previous.isNull() && same(previous, shot) && wanted(shot);
-            previous = shot;
-            return still;
-        });
-    };
-    const auto isBlue = [](QRgb pixel) { return qBlue(pixel) > 200 && qRed(pixel) < 100; };
-    const QRect menu(fromRight(window, kDownloadsFromRight + 500, kDockRow + 30), QSize(520, 200));
-    const auto listed = [&](const QImage &shot) { return countPixels(shot, menu, isBlue) > 600; };
-    ASSERT_TRUE(r.screen->click(fromRight(window, kDownloadsFromRight, kDockRow)));
-    const QImage downloading = settled(listed);
-    EXPECT_TRUE(saveShot(downloading, QStringLiteral("Step07-DownloadMenu")));
-    ASSERT_TRUE(listed(downloading)) << "no download menu";
+    const QImage downloading = openDownloadMenu(QStringLiteral("Step07-DownloadMenu"));
+    ASSERT_FALSE(HasFailure());
 
     const QPoint entryButton = fromRight(window, kMenuEntryButton.x(), kMenuEntryButton.y());
     ASSERT_TRUE(r.screen->click(entryButton));
     ASSERT_TRUE(waitForState(kPausedGame, "DownloadPauseState")) << "the download did not pause";
-    const QImage paused = settled([&](const QImage &shot) { return differs(shot, downloading); });
+    const QImage paused = waitForSettledPicture(
+        faces, [&](const QImage &shot) { return differs(shot, downloading); });
     EXPECT_TRUE(saveShot(paused, QStringLiteral("Step07-Paused")));
     EXPECT_TRUE(differs(paused, downloading)) << "the button or the menu does not show the pause";
 
@@ -928,9 +961,8 @@ TEST_F(PlayerRoad, Step07PauseResumeAndAKilledDownloaderProgram)
     const QImage resumed = waitForPicture([&](const QImage &shot) { return same(shot, downloading); });
     EXPECT_TRUE(saveShot(resumed, QStringLiteral("Step07-Resumed")));
     EXPECT_TRUE(same(resumed, downloading)) << "the button or the menu does not show the download";
-    ASSERT_TRUE(r.screen->focus(r.mainWindow));
-    EXPECT_FALSE(listed(waitForPicture([&](const QImage &shot) { return !listed(shot); })))
-        << "the download menu stayed";
+    closeDownloadMenu();
+    ASSERT_FALSE(HasFailure());
 
     // The downloader program is killed; the client's own check starts it again.
     const qint64 killed = runningProgram(QStringLiteral("fetchrelay"), 0);
