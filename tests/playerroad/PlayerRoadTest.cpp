@@ -163,6 +163,10 @@ protected:
     static QImage waitForStartButton();
     // Game 42's page, from the strip's list.
     static void openNativeHarbor();
+    // Presses the games strip's tab `tab` pixels from the main window's left edge, and waits
+    // until the page in front so far, game `leaving`'s, is hidden: until then its state button
+    // takes the player's press.
+    static void openFromStrip(int tab, int leaving);
     // Presses the strip's "more games" and, in its list turned `wheelDown` wheel steps down,
     // the entry at `entry` from the main window's top-left corner.
     static void openFromMoreGames(QPoint entry, int wheelDown = 0);
@@ -749,6 +753,15 @@ void PlayerRoad::openNativeHarbor()
     waitForLight(stateArea(road().mainArea), 300, "no state button on 42's page");
 }
 
+void PlayerRoad::openFromStrip(int tab, int leaving)
+{
+    Road &r = road();
+    const QString hidden = QStringLiteral("hideEvent, stop timer gameId=%1").arg(leaving);
+    const int hides = r.client.count(hidden);
+    ASSERT_TRUE(r.screen->click(r.mainArea.topLeft() + QPoint(tab, kStripRow)));
+    ASSERT_TRUE(r.client.waitForText(hidden, hides + 1)) << "game " << leaving << "'s page stayed";
+}
+
 TEST_F(PlayerRoad, Step05InstallThroughAria2)
 {
     Road &r = road();
@@ -817,7 +830,8 @@ TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
 {
     Road &r = road();
     const QRect window = r.mainArea;
-    ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kProgramGameTab, kStripRow)));
+    openFromStrip(kProgramGameTab, kAria2Game);
+    ASSERT_FALSE(HasFailure());
     waitForLight(stateArea(window), 300, "no Start button on 209's page");
     ASSERT_FALSE(HasFailure());
     const int starts = stateEntries(kProgramGame, "StartState");
@@ -908,10 +922,9 @@ TEST_F(PlayerRoad, Step07PauseResumeAndAKilledDownloaderProgram)
     r.server.holdObject(chunks.at(kHeldChunk), gate, -1);
     const QMap<QString, DevServer::Counter> before = r.server.cdnCounters().chunksById;
 
-    const QString shown = QStringLiteral("switch game to %1").arg(kPausedGame);
-    const int shows = r.client.count(shown);
-    ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kPausedGameTab, kStripRow)));
-    ASSERT_TRUE(r.client.waitForText(shown, shows + 1)) << "201's page did not show";
+    // From game 42's page, where step 6 ended.
+    openFromStrip(kPausedGameTab, kAria2Game);
+    ASSERT_FALSE(HasFailure());
     waitForLight(stateArea(window), 300, "no state button on 201's page");
     ASSERT_FALSE(HasFailure());
     pressInstall(QStringLiteral("Step07-InstallPath"));
