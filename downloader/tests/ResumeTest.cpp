@@ -2,17 +2,14 @@
 // process, or killed and started again with the same arguments. A held object of the local
 // server stops the run at a known phase.
 #include "DevServer.h"
-#include "PatchState.h"
 #include "QtPrinters.h"
 #include "RelayClient.h"
-#include "StateStream.h"
-#include "base/File.h"
 #include "testsupport/FetchrelayRun.h"
 #include "testsupport/InstallChecks.h"
 #include "testsupport/KillStorm.h"
+#include "testsupport/SavedPatchState.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -43,6 +39,7 @@ using testsupport::kRelayContent;
 using testsupport::kVersionA;
 using testsupport::kVersionB;
 using testsupport::RunCodes;
+using testsupport::savedPatchStateOf;
 using testsupport::statesInPhaseOrder;
 using testsupport::treeOf;
 
@@ -65,23 +62,6 @@ const char *nameOf(Phase phase)
         return "build";
     }
     return "";
-}
-
-// The patch state of the game folder `game` as the program reads it (the saved record and the
-// progress appended after it); none while the file is missing or being written.
-std::optional<patchStateResp> savedPatchStateOf(const QString &game)
-{
-    QDirIterator it(game + QStringLiteral("/.dlstorage/downloading"), {QStringLiteral("*.patch")},
-                    QDir::Files);
-    if (!it.hasNext())
-        return std::nullopt;
-    Result<File> file = File::open(it.next().toStdString(), O_RDONLY, 0);
-    if (!file.ok())
-        return std::nullopt;
-    Result<patchStateResp> record = readPatchState(file.value());
-    if (!record.ok())
-        return std::nullopt;
-    return record.value();
 }
 
 // The states of a run that resumes a run stopped in `phase`: the heads again when they were held,
@@ -474,12 +454,7 @@ protected:
     // The offset up to which the program recorded the file `name` as on disk.
     std::int64_t recordedOffset(const QString &name) const
     {
-        const std::optional<patchStateResp> saved = savedPatchStateOf(game);
-        if (!saved)
-            return 0;
-        const auto it = saved->DownloadingFile2Offset.find(
-            QString(name).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdString());
-        return it == saved->DownloadingFile2Offset.end() ? 0 : it->second;
+        return testsupport::recordedOffset(game, name);
     }
 
     // A run to the end: state 8, no coded failure, no hash failure, the version's tree.

@@ -7,6 +7,7 @@
 #include "AppIdentity.h"
 #include "File.h"
 #include "testsupport/InstallChecks.h"
+#include "testsupport/SavedPatchState.h"
 #include "Registry.h"
 #include "DevServer.h"
 #include "SaveShot.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -105,6 +107,24 @@ protected:
         return shot;
     }
 
+    // Like waitForPicture, for a picture whose `areas` also read as in the shot before it: a face
+    // that has settled (the spinner of a change under way turns between shots).
+    static QImage waitForSettledPicture(const QList<QRect> &areas,
+                                        const std::function<bool(const QImage &)> &seen)
+    {
+        QImage previous;
+        return waitForPicture([&](const QImage &shot) {
+            const bool settled
+                = !previous.isNull()
+                  && std::all_of(areas.cbegin(), areas.cend(), [&](const QRect &area) {
+                         return previous.copy(area) == shot.copy(area);
+                     })
+                  && seen(shot);
+            previous = shot;
+            return settled;
+        });
+    }
+
     // Reads the client until `area` of the screen holds more than `count` light pixels (with
     // `Fewer::Yes`, fewer), and returns that picture; fails naming `what` when it never does.
     enum class Fewer { No, Yes };
@@ -140,10 +160,18 @@ protected:
     static void untickStartAfterDownload();
     // Saves the progress under the button and in the download menu while a download waits.
     static void showProgress(const QString &step);
+    // Opens the title dock's download menu and saves its picture once it lists a download; the
+    // picture is returned. Closing it, the player comes back to the main window.
+    static QImage openDownloadMenu(const QString &picture);
+    static void closeDownloadMenu();
     // Once the button shows Start again.
     static QImage waitForStartButton();
     // Game 42's page, from the strip's list.
     static void openNativeHarbor();
+    // Presses the games strip's tab `tab` pixels from the main window's left edge, and waits
+    // until the page in front so far, game `leaving`'s, is hidden: until then its state button
+    // takes the player's press.
+    static void openFromStrip(int tab, int leaving);
     // Presses the strip's "more games" and, in its list turned `wheelDown` wheel steps down,
     // the entry at `entry` from the main window's top-left corner.
     static void openFromMoreGames(QPoint entry, int wheelDown = 0);
@@ -596,25 +624,47 @@ QRect progressArea(const QRect &window)
 }
 constexpr int kDownloadsFromRight = 312;
 
-void PlayerRoad::showProgress(const QString &step)
+// The download menu under the title dock's download button lists a download with its blue
+// progress bar.
+bool downloadMenuListed(const QImage &shot, const QRect &window)
+{
+    const QRect menu(fromRight(window, kDownloadsFromRight + 500, kDockRow + 30), QSize(520, 200));
+    return countPixels(shot, menu, [](QRgb pixel) {
+               return qBlue(pixel) > 200 && qRed(pixel) < 100;
+           }) > 600;
+}
+
+QImage PlayerRoad::openDownloadMenu(const QString &picture)
 {
     Road &r = road();
     const QRect window = r.mainArea;
-    // Progress and speed under the button.
-    const QImage progress = waitForLight(progressArea(window), 300, "no progress under the button");
-    EXPECT_TRUE(saveShot(progress, step + QStringLiteral("-Downloading")));
-    // The download menu lists the download with its blue progress bar.
     const QRect menu(fromRight(window, kDownloadsFromRight + 500, kDockRow + 30), QSize(520, 200));
-    const auto isBlue = [](QRgb pixel) { return qBlue(pixel) > 200 && qRed(pixel) < 100; };
-    const auto listed = [&](const QImage &shot) { return countPixels(shot, menu, isBlue) > 600; };
-    ASSERT_TRUE(r.screen->click(fromRight(window, kDownloadsFromRight, kDockRow)));
-    const QImage shown = waitForPicture(listed);
-    EXPECT_TRUE(saveShot(shown, step + QStringLiteral("-DownloadMenu")));
-    ASSERT_TRUE(listed(shown)) << "no download menu";
-    // It goes when another window becomes active: the player comes back to the main window.
-    ASSERT_TRUE(r.screen->focus(r.mainWindow));
-    EXPECT_FALSE(listed(waitForPicture([&](const QImage &shot) { return !listed(shot); })))
-        << "the download menu stayed";
+    EXPECT_TRUE(r.screen->click(fromRight(window, kDownloadsFromRight, kDockRow)));
+    const QImage shown = waitForSettledPicture(
+        {menu}, [&](const QImage &shot) { return downloadMenuListed(shot, window); });
+    EXPECT_TRUE(saveShot(shown, picture));
+    EXPECT_TRUE(downloadMenuListed(shown, window)) << "no download menu";
+    return shown;
+}
+
+void PlayerRoad::closeDownloadMenu()
+{
+    Road &r = road();
+    // It goes when another window becomes active.
+    EXPECT_TRUE(r.screen->focus(r.mainWindow));
+    const auto gone = [&](const QImage &shot) { return !downloadMenuListed(shot, r.mainArea); };
+    EXPECT_TRUE(gone(waitForPicture(gone))) << "the download menu stayed";
+}
+
+void PlayerRoad::showProgress(const QString &step)
+{
+    // Progress and speed under the button.
+    const QImage progress
+        = waitForLight(progressArea(road().mainArea), 300, "no progress under the button");
+    EXPECT_TRUE(saveShot(progress, step + QStringLiteral("-Downloading")));
+    openDownloadMenu(step + QStringLiteral("-DownloadMenu"));
+    ASSERT_FALSE(HasFailure());
+    closeDownloadMenu();
 }
 
 QImage PlayerRoad::waitForStartButton()
@@ -714,6 +764,15 @@ void PlayerRoad::openNativeHarbor()
     waitForLight(stateArea(road().mainArea), 300, "no state button on 42's page");
 }
 
+void PlayerRoad::openFromStrip(int tab, int leaving)
+{
+    Road &r = road();
+    const QString hidden = QStringLiteral("hideEvent, stop timer gameId=%1").arg(leaving);
+    const int hides = r.client.count(hidden);
+    ASSERT_TRUE(r.screen->click(r.mainArea.topLeft() + QPoint(tab, kStripRow)));
+    ASSERT_TRUE(r.client.waitForText(hidden, hides + 1)) << "game " << leaving << "'s page stayed";
+}
+
 TEST_F(PlayerRoad, Step05InstallThroughAria2)
 {
     Road &r = road();
@@ -782,7 +841,8 @@ TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
 {
     Road &r = road();
     const QRect window = r.mainArea;
-    ASSERT_TRUE(r.screen->click(window.topLeft() + QPoint(kProgramGameTab, kStripRow)));
+    openFromStrip(kProgramGameTab, kAria2Game);
+    ASSERT_FALSE(HasFailure());
     waitForLight(stateArea(window), 300, "no Start button on 209's page");
     ASSERT_FALSE(HasFailure());
     const int starts = stateEntries(kProgramGame, "StartState");
@@ -820,6 +880,140 @@ TEST_F(PlayerRoad, Step06StartTheGameWithItsTicket)
     EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step06-Ended")));
     // Back to game 42's page, where the player goes on.
     openNativeHarbor();
+}
+
+// ---- step 7: a download paused and resumed, and its program killed ----
+// Game 201 downloads through the downloader program. Its build is a small program and one file of
+// many chunks, one of them held in the middle: the download keeps running while the player
+// pauses and resumes it and while its program is killed and started again.
+constexpr int kPausedGame = 201;
+constexpr int kPausedContent = 20101;
+const QString kPausedBuild = QStringLiteral("1.0.0");
+const QString kLargeFile = QStringLiteral("data/base.pak");
+constexpr int kLargeFileChunks = 48;
+constexpr qint64 kChunkBytes = 4 * 4096;
+constexpr int kHeldChunk = 24;
+// 201's tab in the games strip; the pause and resume button of the download menu's entry, from
+// the main window's top-right corner.
+constexpr int kPausedGameTab = 308;
+const QPoint kMenuEntryButton(342, 253);
+
+QJsonObject pausedGameDescription()
+{
+    const QJsonArray files{
+        QJsonObject{{"name", "bin"}, {"dir", true}},
+        QJsonObject{{"name", "bin/game"}, {"text", "Twin Packages\n"}},
+        QJsonObject{{"name", "data"}, {"dir", true}},
+        QJsonObject{{"name", kLargeFile},
+                    {"size", kLargeFileChunks * kChunkBytes},
+                    {"compress_method", 2},
+                    {"incompressible", true}}};
+    return QJsonObject{
+        {"content_id", kPausedContent},
+        {"app_id", kPausedGame},
+        {"seed", kPausedGame},
+        {"block_length", 4096},
+        {"blocks_per_chunk", 4},
+        {"versions", QJsonArray{QJsonObject{
+                         {"version", kPausedBuild}, {"downloadable_id", 20111}, {"files", files}}}}};
+}
+
+TEST_F(PlayerRoad, Step07PauseResumeAndAKilledDownloaderProgram)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    DevServer::ContentRequest request;
+    request.description = pausedGameDescription();
+    const DevServer::Content content = r.server.generateContent(request);
+    ASSERT_FALSE(content.table.isEmpty());
+    const QStringList chunks = content.chunkObjects(kPausedContent, kPausedBuild, kLargeFile);
+    ASSERT_EQ(chunks.size(), kLargeFileChunks);
+    // Every ask for the held chunk waits, also those after the pause and after the restart.
+    const QString gate = QStringLiteral("road-paused-download");
+    r.server.holdObject(chunks.at(kHeldChunk), gate, -1);
+    const QMap<QString, DevServer::Counter> before = r.server.cdnCounters().chunksById;
+
+    // From game 42's page, where step 6 ended.
+    openFromStrip(kPausedGameTab, kAria2Game);
+    ASSERT_FALSE(HasFailure());
+    waitForLight(stateArea(window), 300, "no state button on 201's page");
+    ASSERT_FALSE(HasFailure());
+    pressInstall(QStringLiteral("Step07-InstallPath"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(waitForState(kPausedGame, "DownloadingState")) << "the download did not start";
+    ASSERT_TRUE(r.server.waitHeld(gate));
+    untickStartAfterDownload();
+    ASSERT_FALSE(HasFailure());
+    // The chunks before the held one are finished: on disk, and the program's state says so.
+    const QString folder = installFolder(kPausedGame);
+    ASSERT_FALSE(folder.isEmpty());
+    const qint64 finished = kHeldChunk * kChunkBytes;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return fetchrelay::testsupport::recordedOffset(folder, kLargeFile) >= finished; },
+        60000, 250))
+        << "recorded on disk: " << fetchrelay::testsupport::recordedOffset(folder, kLargeFile);
+
+    // The player pauses the download from the download menu, and resumes it there. The button's
+    // face and the entry's status read otherwise while it is paused, and as before once resumed.
+    const QRect buttonFace(fromBottomRight(window, kStateButtonFromRight + 70, kStateRowFromBottom + 16),
+                           QSize(170, 32));
+    const QRect entryStatus(fromRight(window, 703, 233), QSize(100, 16));
+    const QList<QRect> faces{buttonFace, entryStatus};
+    const auto same = [&](const QImage &one, const QImage &other) {
+        return std::all_of(faces.cbegin(), faces.cend(),
+                           [&](const QRect &area) { return one.copy(area) == other.copy(area); });
+    };
+    const auto differs = [&](const QImage &one, const QImage &other) {
+        return std::none_of(faces.cbegin(), faces.cend(),
+                            [&](const QRect &area) { return one.copy(area) == other.copy(area); });
+    };
+    const QImage downloading = openDownloadMenu(QStringLiteral("Step07-DownloadMenu"));
+    ASSERT_FALSE(HasFailure());
+
+    const QPoint entryButton = fromRight(window, kMenuEntryButton.x(), kMenuEntryButton.y());
+    ASSERT_TRUE(r.screen->click(entryButton));
+    ASSERT_TRUE(waitForState(kPausedGame, "DownloadPauseState")) << "the download did not pause";
+    const QImage paused = waitForSettledPicture(
+        faces, [&](const QImage &shot) { return differs(shot, downloading); });
+    EXPECT_TRUE(saveShot(paused, QStringLiteral("Step07-Paused")));
+    EXPECT_TRUE(differs(paused, downloading)) << "the button or the menu does not show the pause";
+
+    const int resumes = stateEntries(kPausedGame, "DownloadingState");
+    ASSERT_TRUE(r.screen->click(entryButton));
+    ASSERT_TRUE(waitForState(kPausedGame, "DownloadingState", resumes + 1))
+        << "the download did not resume";
+    const QImage resumed = waitForPicture([&](const QImage &shot) { return same(shot, downloading); });
+    EXPECT_TRUE(saveShot(resumed, QStringLiteral("Step07-Resumed")));
+    EXPECT_TRUE(same(resumed, downloading)) << "the button or the menu does not show the download";
+    closeDownloadMenu();
+    ASSERT_FALSE(HasFailure());
+
+    // The downloader program is killed; the client's own check starts it again.
+    const qint64 killed = runningProgram(QStringLiteral("fetchrelay"), 0);
+    ASSERT_NE(killed, 0) << "no downloader program runs";
+    const QString restarted = QStringLiteral("[fr] download process not exist, will start it again");
+    const int restarts = r.client.count(restarted);
+    ASSERT_EQ(::kill(pid_t(killed), SIGKILL), 0);
+    ASSERT_TRUE(r.client.waitForText(restarted, restarts + 1)) << "the client did not notice";
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return runningProgram(QStringLiteral("fetchrelay"), killed) != 0; }, 60000, 250))
+        << "the downloader program did not start again";
+    r.server.release(gate);
+    ASSERT_TRUE(waitForState(kPausedGame, "StartState")) << "the button did not move to Start";
+    EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step07-Installed")));
+
+    // No finished chunk was fetched twice, and the held one was asked for again after the kill;
+    // the folder is the build.
+    const QMap<QString, DevServer::Counter> after = r.server.cdnCounters().chunksById;
+    const QString held = QFileInfo(chunks.at(kHeldChunk)).fileName();
+    EXPECT_GT(after.value(held).requests - before.value(held).requests, 1);
+    for (int i = 0; i < kHeldChunk; ++i) {
+        const QString id = QFileInfo(chunks.at(i)).fileName();
+        EXPECT_EQ(after.value(id).requests - before.value(id).requests, 1)
+            << "finished chunk " << i << " fetched again";
+    }
+    EXPECT_EQ(fetchrelay::testsupport::treeOf(folder),
+              fetchrelay::testsupport::treeOf(content.tree(kPausedContent, kPausedBuild)));
 }
 
 // ---- steps 8 to 10: the update, the repair and the uninstall ----
