@@ -1070,9 +1070,11 @@ TEST_F(PlayerRoad, Step11SettingsOpenFromTheAccountMenu)
 // top-right corner.
 constexpr int kMessageCentreEntryRow = 231;
 constexpr int kFriendsEntryRow = 269;
-// The settings dialog's "desktop notifications" box, from the main window's top-right corner.
+// The settings dialog's "desktop notifications" box, from the main window's top-right corner, and
+// a patch of its menu column (on the list's ground) from the top-left corner.
 constexpr int kDesktopNotificationsFromRight = 910;
 constexpr int kDesktopNotificationsRow = 340;
+const QRect kSettingsMenuColumn(305, 331, 200, 300);
 // The notifications menu, centred over the main window's content with its shadow around it: its
 // interactive tab and its close button from its top-left corner, the middle of its list and the
 // list's first card, on the list's ground.
@@ -1148,14 +1150,20 @@ TEST_F(PlayerRoad, Step12NotificationsAndFriends)
 {
     Road &r = road();
     const QRect window = r.mainArea;
+    const auto pressAccountMenuEntry = [&](int row) {
+        openAccountMenu();
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, row)));
+    };
 
     // The player turns the desktop notifications on in the settings (they are off at first).
-    openAccountMenu();
+    pressAccountMenuEntry(kSettingsEntryRow);
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kSettingsEntryRow)));
-    const QRect middle(window.left() + 400, window.top() + 250, 700, 400);
-    waitForLight(middle, 1500, "no settings dialog");
-    ASSERT_FALSE(HasFailure());
+    const QRect column = kSettingsMenuColumn.translated(window.topLeft());
+    const auto settingsShown = [&](const QImage &shot) {
+        return grounded(shot, column, kListGround);
+    };
+    ASSERT_TRUE(settingsShown(waitForPicture(settingsShown))) << "no settings dialog";
     const QPoint box = fromRight(window, kDesktopNotificationsFromRight, kDesktopNotificationsRow);
     const QRect boxArea(box - QPoint(8, 8), QSize(17, 17));
     ASSERT_TRUE(r.screen->click(box));
@@ -1167,8 +1175,9 @@ TEST_F(PlayerRoad, Step12NotificationsAndFriends)
         [] { return clientSetting(QStringLiteral("setting/showPush")).toBool(); }, 60000, 250))
         << "the setting was not kept";
     ASSERT_TRUE(r.screen->click(fromRight(window, kSettingsCloseFromRight, kSettingsCloseRow)));
-    waitForLight(middle, 1500, "the settings dialog stayed", Fewer::Yes);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(
+        settingsShown(waitForPicture([&](const QImage &shot) { return !settingsShown(shot); })))
+        << "the settings dialog stayed";
 
     // The server sends the player a message; the client learns of it when it next asks for its
     // unread counts, which it does as the player leaves the interactive messages.
@@ -1180,10 +1189,8 @@ TEST_F(PlayerRoad, Step12NotificationsAndFriends)
     const QRect list = kListMiddle.translated(menu.topLeft());
     const auto menuShown = [&](const QImage &shot) { return grounded(shot, list, kListGround); };
     const auto openMessageCentre = [&](const char *what) {
-        openAccountMenu();
+        pressAccountMenuEntry(kMessageCentreEntryRow);
         ASSERT_FALSE(HasFailure());
-        ASSERT_TRUE(
-            r.screen->click(fromRight(window, kMenuEntriesFromRight, kMessageCentreEntryRow)));
         ASSERT_TRUE(menuShown(waitForPicture(menuShown))) << what;
     };
     const auto closeMessageCentre = [&] {
@@ -1236,9 +1243,8 @@ TEST_F(PlayerRoad, Step12NotificationsAndFriends)
 
     // The friends sidebar, from the account menu, lists the player's two sample friends.
     const QRect sidebar = sidebarArea(window);
-    openAccountMenu();
+    pressAccountMenuEntry(kFriendsEntryRow);
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, kFriendsEntryRow)));
     const auto friendsShown = [&](const QImage &shot, int friends) {
         return grounded(shot, sidebar, kSidebarGround) && avatarsIn(shot, sidebar) == friends;
     };
