@@ -4,6 +4,7 @@
 #include "SpdLog.h"
 #include "B27Downloader.h"
 #include "Backdrop.h"
+#include "QuickBackdrops.h"
 #include "Catalogue.h"
 #include "ClientDownloaderFactory.h"
 #include "ClientModels.h"
@@ -439,6 +440,7 @@ void KivApplication::initialize()
     installNativeEventFilter(m_nativeEventFilter.get());
     installEventFilter(
         new platform::TranslucentBackdrops(&platform::translucencyNeedsBackdrop, this));
+    installEventFilter(new QuickBackdrops(&platform::translucencyNeedsBackdrop, this));
     connect(this, &QCoreApplication::aboutToQuit, this, [] { qInstallMessageHandler(nullptr); });
 
     B27Downloader::killFetchrelayProcessByPath();

@@ -1382,6 +1382,259 @@ TEST_F(PlayerRoad, Step11SettingsSwitchTheLanguageToEnglishAndBack)
     EXPECT_TRUE(saveShot(library, QStringLiteral("Step11-BackInTheLibrary")));
 }
 
+// ---- step 12: notifications and friends ----
+// The account menu's rows of the message centre and of the friends, from the main window's
+// top-right corner.
+constexpr int kMessageCentreEntryRow = 231;
+constexpr int kFriendsEntryRow = 269;
+// The settings dialog's "desktop notifications" box, from the main window's top-right corner, and
+// a patch of its menu column (on the list's ground) from the top-left corner.
+constexpr int kDesktopNotificationsFromRight = 910;
+constexpr int kDesktopNotificationsRow = 340;
+const QRect kSettingsMenuColumn(305, 331, 200, 300);
+// The notifications menu, centred over the main window's content with its shadow around it: its
+// interactive tab and its close button from its top-left corner, the middle of its list and the
+// list's first card, on the list's ground.
+constexpr QSize kNotificationsMenu(740, 650);
+const QPoint kInteractiveTab(255, 62);
+const QPoint kNotificationsClose(673, 62);
+const QRect kListMiddle(60, 300, 400, 200);
+const QRect kFirstCard(40, 90, 620, 115);
+const QRgb kListGround = qRgb(0x24, 0x25, 0x29);
+// The desktop pop-up's newest card, in the bottom-right corner of the screen, its ground and its
+// close button from the screen's bottom-right corner.
+constexpr QSize kPopUpCard(460, 125);
+const QPoint kCardCloseFromCorner(24, 113);
+const QRgb kCardGround = qRgb(18, 18, 20);
+// The friends sidebar, in the main window's right frame: its ground, its fold and friend-request
+// buttons and where its contact list starts, from its top.
+const QRgb kSidebarGround = qRgb(0x14, 0x14, 0x17);
+constexpr int kSidebarWidth = 84;
+constexpr int kFoldRow = 28;
+constexpr int kRequestButtonRow = 81;
+constexpr int kContactsTop = 170;
+// The add-friend window over the main window, from the main window's top-left corner: its panel
+// (on the list's ground), its tabs with the search tab, its search bar, its first result with
+// the result's request button, and its close button.
+const QRect kAddFriendPanel(480, 320, 500, 150);
+const QRect kAddFriendTabs(683, 252, 157, 41);
+const QPoint kSearchTab(724, 272);
+const QPoint kSearchBar(760, 371);
+const QRect kFirstResult(485, 406, 554, 56);
+const QPoint kFirstResultRequest(989, 434);
+const QPoint kAddFriendClose(1038, 256);
+// The sample stranger the player asks, found by the first part of her name.
+const QString kStrangerSearch = QStringLiteral("aria");
+const QString kStrangerId = QStringLiteral("2002");
+constexpr int kSamplePlayerId = 1001;
+
+// The rectangle of `size` centred over the main window's content, inside its frame.
+QRect centredOver(const QRect &window, QSize size)
+{
+    const QRect content(window.left() + kLeft, window.top() + kTop,
+                        window.width() - kLeft - kRight, window.height() - kTop - kBottom);
+    return QRect(content.center() - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
+QRect sidebarArea(const QRect &window)
+{
+    return QRect(window.right() - kRight + 1, window.top() + kTop, kSidebarWidth,
+                 window.height() - kTop - kBottom);
+}
+
+// The friends' avatars in the sidebar's contact list: the runs off its ground down its middle
+// at least an avatar's radius long.
+int avatarsIn(const QImage &shot, const QRect &sidebar)
+{
+    constexpr int kRadius = 23;
+    int avatars = 0;
+    int run = 0;
+    for (int y = sidebar.top() + kContactsTop; y <= sidebar.bottom(); ++y) {
+        const bool off = (shot.pixel(sidebar.center().x(), y) & 0xffffff)
+                         != (kSidebarGround & 0xffffff);
+        run = off ? run + 1 : 0;
+        avatars += run == kRadius;
+    }
+    return avatars;
+}
+
+bool grounded(const QImage &shot, const QRect &area, QRgb ground)
+{
+    return (commonColour(shot, area) & 0xffffff) == (ground & 0xffffff);
+}
+
+TEST_F(PlayerRoad, Step12NotificationsAndFriends)
+{
+    Road &r = road();
+    const QRect window = r.mainArea;
+    const auto pressAccountMenuEntry = [&](int row) {
+        openAccountMenu();
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(r.screen->click(fromRight(window, kMenuEntriesFromRight, row)));
+    };
+
+    // The player turns the desktop notifications on in the settings (they are off at first).
+    pressAccountMenuEntry(kSettingsEntryRow);
+    ASSERT_FALSE(HasFailure());
+    const QRect column = kSettingsMenuColumn.translated(window.topLeft());
+    const auto settingsShown = [&](const QImage &shot) {
+        return grounded(shot, column, kListGround);
+    };
+    ASSERT_TRUE(settingsShown(waitForPicture(settingsShown))) << "no settings dialog";
+    const QPoint box = fromRight(window, kDesktopNotificationsFromRight, kDesktopNotificationsRow);
+    const QRect boxArea(box - QPoint(8, 8), QSize(17, 17));
+    ASSERT_TRUE(r.screen->click(box));
+    const QImage ticked
+        = waitForPicture([&](const QImage &shot) { return countPixels(shot, boxArea, isRed) > 60; });
+    EXPECT_TRUE(saveShot(ticked, QStringLiteral("Step12-DesktopNotificationsOn")));
+    EXPECT_GT(countPixels(ticked, boxArea, isRed), 60) << "the box is not ticked";
+    ASSERT_TRUE(r.client.waitUntil(
+        [] { return clientSetting(QStringLiteral("setting/showPush")).toBool(); }, 60000, 250))
+        << "the setting was not kept";
+    ASSERT_TRUE(r.screen->click(fromRight(window, kSettingsCloseFromRight, kSettingsCloseRow)));
+    ASSERT_FALSE(
+        settingsShown(waitForPicture([&](const QImage &shot) { return !settingsShown(shot); })))
+        << "the settings dialog stayed";
+
+    // The server sends the player a message; the client learns of it when it next asks for its
+    // unread counts, which it does as the player leaves the interactive messages.
+    const QJsonObject sent = r.server.command(
+        {{"cmd", "webapi.notify"}, {"title", "Road notice"}, {"abstract", "A message just sent"}});
+    ASSERT_TRUE(sent.value("ok").toBool());
+    const int messageId = sent.value("id").toInt();
+    const QRect menu = centredOver(window, kNotificationsMenu);
+    const QRect list = kListMiddle.translated(menu.topLeft());
+    const auto menuShown = [&](const QImage &shot) { return grounded(shot, list, kListGround); };
+    const auto openMessageCentre = [&](const char *what) {
+        pressAccountMenuEntry(kMessageCentreEntryRow);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(menuShown(waitForPicture(menuShown))) << what;
+    };
+    const auto closeMessageCentre = [&] {
+        ASSERT_TRUE(r.screen->click(menu.topLeft() + kNotificationsClose));
+        ASSERT_FALSE(menuShown(waitForPicture([&](const QImage &shot) { return !menuShown(shot); })))
+            << "the notifications menu stayed";
+    };
+    openMessageCentre("no notifications menu");
+    ASSERT_FALSE(HasFailure());
+    const QImage opened = r.screen->shot();
+    EXPECT_TRUE(saveShot(opened, QStringLiteral("Step12-NotificationsMenuOpened")));
+    const QString unread = QStringLiteral("/app/v1/message_box/unread");
+    const int asked = r.client.count(unread);
+    const QRect popUp(QPoint(opened.width() - kPopUpCard.width(),
+                             opened.height() - kPopUpCard.height()),
+                      kPopUpCard);
+    ASSERT_TRUE(r.screen->click(menu.topLeft() + kInteractiveTab));
+    closeMessageCentre();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(r.client.waitUntil([&] { return r.client.count(unread) > asked; }))
+        << "the client did not ask for its unread messages";
+    ASSERT_TRUE(r.client.waitUntil([&] {
+        return r.client.output().contains(QByteArray("{\"id\": ") + QByteArray::number(messageId));
+    })) << "the client did not fetch the sent message";
+    // Its card shows in the desktop's corner.
+    const auto carded = [&](const QImage &shot) {
+        return grounded(shot, popUp, kCardGround) && countPixels(shot, popUp, isLight) > 100;
+    };
+    const QImage desktop = waitForPicture(carded);
+    EXPECT_TRUE(saveShot(desktop, QStringLiteral("Step12-DesktopPopUp")));
+    EXPECT_TRUE(carded(desktop)) << "no desktop pop-up card";
+    ASSERT_FALSE(HasFailure());
+    // The player closes it.
+    ASSERT_TRUE(r.screen->click(
+        QPoint(desktop.width(), desktop.height()) - kCardCloseFromCorner));
+    ASSERT_FALSE(carded(waitForPicture([&](const QImage &shot) { return !carded(shot); })))
+        << "the card stayed";
+    // The menu opened again lists it first.
+    openMessageCentre("no notifications menu the second time");
+    ASSERT_FALSE(HasFailure());
+    const QRect first = kFirstCard.translated(menu.topLeft());
+    const auto listed = [&](const QImage &shot) {
+        return menuShown(shot) && shot.copy(first) != opened.copy(first);
+    };
+    const QImage messages = waitForPicture(listed);
+    EXPECT_TRUE(saveShot(messages, QStringLiteral("Step12-NotificationsMenu")));
+    EXPECT_TRUE(listed(messages)) << "the menu does not list the sent message first";
+    closeMessageCentre();
+    ASSERT_FALSE(HasFailure());
+
+    // The friends sidebar, from the account menu, lists the player's two sample friends.
+    const QRect sidebar = sidebarArea(window);
+    pressAccountMenuEntry(kFriendsEntryRow);
+    ASSERT_FALSE(HasFailure());
+    const auto friendsShown = [&](const QImage &shot, int friends) {
+        return grounded(shot, sidebar, kSidebarGround) && avatarsIn(shot, sidebar) == friends;
+    };
+    const QImage friends
+        = waitForPicture([&](const QImage &shot) { return friendsShown(shot, 2); });
+    EXPECT_TRUE(saveShot(friends, QStringLiteral("Step12-FriendsSidebar")));
+    ASSERT_TRUE(friendsShown(friends, 2))
+        << "the sidebar shows " << avatarsIn(friends, sidebar) << " friends, not the two";
+
+    // The player asks a stranger found by name; the server's side accepts and the sidebar lists
+    // her too.
+    ASSERT_TRUE(r.screen->click(QPoint(sidebar.center().x(), sidebar.top() + kRequestButtonRow)));
+    const QPoint addFriend = window.topLeft();
+    const QRect panel = kAddFriendPanel.translated(addFriend);
+    const auto dialogShown = [&](const QImage &shot) { return grounded(shot, panel, kListGround); };
+    const QImage dialog = waitForPicture(dialogShown);
+    EXPECT_TRUE(saveShot(dialog, QStringLiteral("Step12-AddFriend")));
+    ASSERT_TRUE(dialogShown(dialog)) << "no add-friend window";
+    const QRect tabs = kAddFriendTabs.translated(addFriend);
+    ASSERT_TRUE(r.screen->click(addFriend + kSearchTab));
+    const QImage searchTab = waitForPicture(
+        [&](const QImage &shot) { return shot.copy(tabs) != dialog.copy(tabs); });
+    ASSERT_NE(searchTab.copy(tabs), dialog.copy(tabs)) << "the search tab did not open";
+    ASSERT_TRUE(r.screen->click(addFriend + kSearchBar));
+    ASSERT_TRUE(r.screen->type(kStrangerSearch));
+    const QByteArray search = "/app/v1/user/search";
+    const int searched = r.server.requestsTo(search).size();
+    ASSERT_TRUE(r.screen->key(QStringLiteral("Return")));
+    ASSERT_TRUE(r.client.waitUntil([&] { return r.server.requestsTo(search).size() > searched; }))
+        << "the search did not reach the server";
+    const QRect result = kFirstResult.translated(addFriend);
+    const auto resultShown = [&](const QImage &shot) {
+        return shot.copy(result) != searchTab.copy(result) && countPixels(shot, result, isLight) > 60;
+    };
+    const QImage found = waitForPicture(resultShown);
+    EXPECT_TRUE(saveShot(found, QStringLiteral("Step12-SearchResult")));
+    ASSERT_TRUE(resultShown(found)) << "no search result";
+    const QByteArray request = "/app/v1/friend/request";
+    const int requested = r.server.requestsTo(request).size();
+    ASSERT_TRUE(r.screen->click(addFriend + kFirstResultRequest));
+    ASSERT_TRUE(r.client.waitUntil([&] { return r.server.requestsTo(request).size() > requested; }))
+        << "the friend request did not reach the server";
+    // The result's button gives way to the words that the request is sent.
+    const auto answered = [&](const QImage &shot) { return shot.copy(result) != found.copy(result); };
+    const QImage sentShot = waitForPicture(answered);
+    EXPECT_TRUE(saveShot(sentShot, QStringLiteral("Step12-RequestSent")));
+    EXPECT_TRUE(answered(sentShot)) << "the result still offers the request";
+    ASSERT_EQ(r.server
+                  .command({{"cmd", "webapi.befriend"},
+                            {"friend_id", kStrangerId},
+                            {"user_id", QString::number(kSamplePlayerId)}})
+                  .value("sent")
+                  .toInt(),
+              1)
+        << "the player's push connection is not open";
+    const QImage added
+        = waitForPicture([&](const QImage &shot) { return friendsShown(shot, 3); });
+    EXPECT_TRUE(saveShot(added, QStringLiteral("Step12-FriendAdded")));
+    EXPECT_TRUE(friendsShown(added, 3)) << "the sidebar does not list the new friend";
+    ASSERT_FALSE(HasFailure());
+
+    // The player closes the window and folds the sidebar away again.
+    ASSERT_TRUE(r.screen->click(addFriend + kAddFriendClose));
+    ASSERT_FALSE(dialogShown(waitForPicture([&](const QImage &shot) { return !dialogShown(shot); })))
+        << "the add-friend window stayed";
+    ASSERT_TRUE(r.screen->click(QPoint(sidebar.center().x(), sidebar.top() + kFoldRow)));
+    const auto sidebarShown = [&](const QImage &shot) {
+        return grounded(shot, sidebar, kSidebarGround);
+    };
+    EXPECT_FALSE(sidebarShown(waitForPicture([&](const QImage &shot) { return !sidebarShown(shot); })))
+        << "the sidebar stayed";
+}
+
 TEST_F(PlayerRoad, Step13FeedbackSendsItsReportWithTheLogs)
 {
     Road &r = road();

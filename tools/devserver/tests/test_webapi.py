@@ -596,6 +596,29 @@ class WebApiTest(ServerTestCase):
                              {"page_index": 1, "page_size": 10, "page_view": 4, "status": 1})
         self.assertEqual([n["id"] for n in reservations[1]["data"]["msg_list"]], [403, 402, 401, 104], "newest first")
 
+    def test_a_sent_message_is_the_newest_unread_pop_up_of_the_push_view(self):
+        s = self.server
+        s.sign_in()
+        before = s.api("GET", "/app/v1/message_box/unread")[1]["data"]
+        sent = s.command(cmd="webapi.notify", title="Road notice", abstract="Just sent")["id"]
+        counts = s.api("GET", "/app/v1/message_box/unread")[1]["data"]
+        self.assertEqual(counts["count"], before["count"] + 1)
+        views = {c["page_view"]: c["count"] for c in counts["unread_cnt"]}
+        self.assertEqual(views[1], {c["page_view"]: c["count"] for c in before["unread_cnt"]}[1] + 1)
+        newest = s.api("GET", "/app/v1/message_box/messages", {"page_index": 1, "page_size": 1})
+        note = newest[1]["data"]["msg_list"][0]
+        self.assertEqual((note["id"], note["status"], note["need_pop_up"], note["show_scene"]),
+                         (sent, 1, 1, [1, 2]))
+        self.assertEqual((note["msg_data"]["msg_title"], note["msg_data"]["msg_abstract"]),
+                         ("Road notice", "Just sent"))
+        # Shown and read, as for the catalogue's messages; the next one is newer still.
+        s.api("POST", "/app/v1/message_box/message/mark_pop_up", body={"msg_ids": json.dumps([sent])})
+        s.api("POST", "/app/v1/message_box/message/mark_read", body={"msg_id": sent})
+        note = s.api("GET", "/app/v1/message_box/messages",
+                     {"page_index": 1, "page_size": 1})[1]["data"]["msg_list"][0]
+        self.assertEqual((note["status"], note["need_pop_up"]), (2, 0))
+        self.assertEqual(s.command(cmd="webapi.notify", title="Second")["id"], sent + 1)
+
     def test_reservation_messages_are_listed_by_page_view_only(self):
         s = self.server
         s.sign_in()

@@ -38,7 +38,7 @@ def register(devserver):
     distribution.register(routes, devserver, catalogue, state, lib)
     social.register(routes, devserver.commands, catalogue, state)
     account.register(routes, devserver, catalogue, state)
-    messages.register(routes, catalogue, state)
+    messages.register(routes, devserver.commands, catalogue, state)
     playsession.register(routes, devserver.commands, catalogue, state, lib)
     published = packages.register(routes, devserver)
     config.register(routes, devserver, catalogue, state, published)

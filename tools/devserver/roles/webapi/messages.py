@@ -1,15 +1,26 @@
 """The message box and push rules: notifications and reservation messages with their read and
 pop-up marks, unread counts per page view, and processed push rules. Lists run newest first; the
-catalogue's addresses of this server name the listener that a request reached."""
+catalogue's addresses of this server name the listener that a request reached.
+
+Control command:
+  webapi.notify {title, abstract?}   a new unread platform message (page view 1) for the desktop
+                                     pop-up and the message list, newest of all; answers {id}. The
+                                     client sees it the next time it asks for its unread counts.
+"""
 
 import copy
 import json
+import time
 
 from .routing import BadRequest, ok, refuse
 
 UNKNOWN_MESSAGE = 4004
 UNREAD = 1
 READ = 2
+PUSH_VIEW = 1
+# A sent message's card opens the page of this game, and shows for this long.
+SENT_MESSAGE_GAME = 12
+SENT_MESSAGE_SECONDS = 120
 
 
 class Messages:
@@ -20,7 +31,9 @@ class Messages:
     def _catalogued(self):
         """The platform notifications, then the reservation messages (page view 4)."""
         messages = self.catalogue.messages
-        return messages["notifications"] + messages.get("reservations", [])
+        with self.state.lock:
+            sent = list(self.state.sent_messages)
+        return messages["notifications"] + messages.get("reservations", []) + sent
 
     def _notifications(self):
         """Every notification as it stands now (status and pop-up marks applied)."""
@@ -79,6 +92,24 @@ class Messages:
             self.state.popped.update(ids)
         return ok({})
 
+    def notify(self, message):
+        """webapi.notify: see the module's text."""
+        now = int(time.time())
+        with self.state.lock:
+            known = [n["id"] for n in self._catalogued()]
+            note = {"id": max(known) + 1, "origin_msg_id": 0, "status": UNREAD, "need_pop_up": 1,
+                    "create_time": now, "update_time": now, "relate_type": 6,
+                    "msg_data": {"msg_title": str(message["title"]), "msg_side_img": "",
+                                 "msg_abstract": str(message.get("abstract", "")),
+                                 "msg_text": str(message["title"]), "msg_tag": "", "msg_link": "",
+                                 "popup_display_seconds": SENT_MESSAGE_SECONDS},
+                    "extra_data": {"view_game_app_id": SENT_MESSAGE_GAME,
+                                   "game_pre_register_stage": 1},
+                    "show_scene": [1, 2], "page_view": PUSH_VIEW}
+            note["origin_msg_id"] = 70000 + note["id"]
+            self.state.sent_messages.append(note)
+        return {"id": note["id"]}
+
     def push_rules(self, call):
         with self.state.lock:
             done = set(self.state.processed_rules)
@@ -93,8 +124,9 @@ class Messages:
         return ok({"processed": rule_id})
 
 
-def register(routes, catalogue, state):
+def register(routes, commands, catalogue, state):
     box = Messages(catalogue, state)
+    commands["webapi.notify"] = box.notify
     base = "/app/v1/message_box/"
     routes.add("GET", base + "messages", box.messages, personal=True)
     routes.add("GET", base + "unread", box.unread, personal=True)

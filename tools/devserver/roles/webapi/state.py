@@ -41,6 +41,7 @@ class State:
             self.read = set()             # message ids marked read
             self.popped = set()           # message ids marked shown in a pop-up
             self.processed_rules = set()
+            self.sent_messages = []       # messages that webapi.notify added to the box
             self.ticks = {}               # tick record id -> {"app_id", "ticks", "exited"}
             self.next_tick_id = 1
             self.tickets = {}             # QR sign-in code -> ticket
