@@ -3,6 +3,7 @@
 // test option, and the exchange kept off the game's UI thread.
 #include "RequestHarness.h"
 
+#include "OwnProcess.h"
 #include "PayStub.h"
 #include "qrcode_model.h"
 #include "web_verify_handoff.h"
@@ -160,17 +161,20 @@ TEST_F(QuaylightTest, PlatformFailuresGiveTheirCodesWithTheNetworkText)
 
 TEST_F(QuaylightTest, AFailedInitialisationReportsSevenAndTheNextCallTriesAgain)
 {
-    const SlotCall failed = signInSilently(R"({"init":false})");
-    EXPECT_EQ(codeOf(failed), "7");
-    EXPECT_TRUE(logged("silent QuayLight login failed, native sdk error"));
-    EXPECT_TRUE(logged("Login from QuayLight failed, please check the login status of QuayLight"));
-    EXPECT_FALSE(logged("QuayLight sdk load fail"));
-    EXPECT_EQ(stub.count("GetTicket"), 0);
-    EXPECT_TRUE(logoutBanned()) << "also after a failure";
+    inOwnProcess([this] {
+        const SlotCall failed = signInSilently(R"({"init":false})");
+        EXPECT_EQ(codeOf(failed), "7");
+        EXPECT_TRUE(logged("silent QuayLight login failed, native sdk error"));
+        EXPECT_TRUE(
+            logged("Login from QuayLight failed, please check the login status of QuayLight"));
+        EXPECT_FALSE(logged("QuayLight sdk load fail"));
+        EXPECT_EQ(stub.count("GetTicket"), 0);
+        EXPECT_TRUE(logoutBanned()) << "also after a failure";
 
-    const SlotCall signedIn = signInSilently(answering(ticket()));
-    EXPECT_EQ(codeOf(signedIn), "0");
-    EXPECT_EQ(stub.count("Init"), 2);
+        const SlotCall signedIn = signInSilently(answering(ticket()));
+        EXPECT_EQ(codeOf(signedIn), "0");
+        EXPECT_EQ(stub.count("Init"), 2);
+    });
 }
 
 // What is not a JSON object is a ticket of the account system as a whole; an object of the
