@@ -151,19 +151,22 @@ TEST_F(DaskPayWorkerTest, BindsTheStandInAndReadsItsVersionFromTheFileName)
 
 TEST_F(DaskPayWorkerTest, TwoPurchasesInitialiseOnceAndForwardBothTexts)
 {
-    core.DaskPayPurchase(R"({"goods":"g-1"})");
-    core.DaskPayPurchase("");
-    const Json::Value record = control->record();
-    EXPECT_EQ(record["calls"]["CreateInterface"].asInt(), 1);
-    EXPECT_EQ(record["calls"]["Init"].asInt(), 1);
-    EXPECT_EQ(record["mode"].asInt(), 1);
-    ASSERT_EQ(record["purchases"].size(), 2u);
-    EXPECT_EQ(record["purchases"][0].asString(), R"({"goods":"g-1"})");
-    EXPECT_EQ(record["purchases"][1].asString(), "");
-    EXPECT_EQ(CountLogged("DaskPay current version 0.0.0.10"), 1u);
-    EXPECT_EQ(CountLogged("DaskPay has already inited"), 1u);
-    EXPECT_EQ(CountLogged("[DaskPay] Purchase"), 2u) << "the library's lines through our logger";
-    EXPECT_EQ(CountLogged("Cannot pay by Dask"), 0u);
+    inOwnProcess([this] {
+        core.DaskPayPurchase(R"({"goods":"g-1"})");
+        core.DaskPayPurchase("");
+        const Json::Value record = control->record();
+        EXPECT_EQ(record["calls"]["CreateInterface"].asInt(), 1);
+        EXPECT_EQ(record["calls"]["Init"].asInt(), 1);
+        EXPECT_EQ(record["mode"].asInt(), 1);
+        ASSERT_EQ(record["purchases"].size(), 2u);
+        EXPECT_EQ(record["purchases"][0].asString(), R"({"goods":"g-1"})");
+        EXPECT_EQ(record["purchases"][1].asString(), "");
+        EXPECT_EQ(CountLogged("DaskPay current version 0.0.0.10"), 1u);
+        EXPECT_EQ(CountLogged("DaskPay has already inited"), 1u);
+        EXPECT_EQ(CountLogged("[DaskPay] Purchase"), 2u)
+            << "the library's lines through our logger";
+        EXPECT_EQ(CountLogged("Cannot pay by Dask"), 0u);
+    });
 }
 
 TEST_F(DaskPayWorkerTest, TheTestEnvironmentOptionCreatesTheInterfaceInMode0)

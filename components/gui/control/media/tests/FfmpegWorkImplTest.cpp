@@ -165,19 +165,21 @@ TEST_F(EngineTest, TwoHandlesShareOneEngineAndADeletedHandleFallsSilent)
 
 TEST_F(EngineTest, PauseAndResumeSignalOnlyChanges)
 {
-    FakeAudio::install({});
-    FfmpegWorkWrap handle;
-    QSignalSpy status(&handle, &FfmpegWorkWrap::sigPlayStatusChanged);
-    FfmpegWorkImpl *engine = handle.engine();
-    engine->resume();
-    engine->pause();
-    engine->pause();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(status.count(), 1);
-    engine->resume();
-    engine->resume();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(status.count(), 2);
+    inOwnProcess([this] {
+        FakeAudio::install({});
+        FfmpegWorkWrap handle;
+        QSignalSpy status(&handle, &FfmpegWorkWrap::sigPlayStatusChanged);
+        FfmpegWorkImpl *engine = handle.engine();
+        engine->resume();
+        engine->pause();
+        engine->pause();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(status.count(), 1);
+        engine->resume();
+        engine->resume();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(status.count(), 2);
+    });
 }
 
 TEST_F(EngineTest, TheSharedFrameBufferGrowsAndNeverShrinks)
