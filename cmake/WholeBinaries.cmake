@@ -18,11 +18,14 @@ set(ZG_WHOLE_BINARIES
     benchmark_tests
     benchmarkgpu_tests
     cefviewwidget_tests
+    controlmedia_tests
     core_tests
     datatypes_tests
     deviceident_tests
     devserver_testsupport_tests
+    diagnosis_tests
     fakegame_tests
+    feedback_tests
     fetchrelay_api_tests
     fetchrelay_base_tests
     fetchrelay_cmd_tests
@@ -37,20 +40,32 @@ set(ZG_WHOLE_BINARIES
     guidialog_notification_tests
     guidialog_tests
     guidialogwebview_tests
+    guidockwidget_tests
+    guidownloadmenu_tests
     guifeedbackdialog_tests
     guigameinstall_tests
     guimainwindow_tests
+    guimainwindowviewmodel_tests
+    guiquick_tests
+    guiquickcustom_served_tests
+    guiquickcustom_tests
+    guisearch_tests
     guisettings_dialog_tests
     guisettings_language_tests
     guisettings_networkcheck_tests
     guisettings_resourcemanager_tests
     guishell_tests
     guisimpledialog_tests
+    guitray_tests
+    HelvoSDK_tests
     install_tests
     ipc_tests
     ipcrelay_tests
     k204_tests
     k204_worker_tests
+    kestrune_road_tests
+    kestrune_served_tests
+    kestrune_tests
     kivipcmessage_tests
     launcher_tests
     mygamedialog_tests
@@ -74,11 +89,14 @@ set(ZG_WHOLE_BINARIES
     postupdate_tests
     qbase_tests
     qbasenet_tests
+    repair_tests
     request_tests
     service_tests
     settings_tests
     strategydialog_tests
     switchaccount_tests
+    tarnfell_road_tests
+    tarnfell_tests
     threading_tests
     tkit_tests
     tolv_aas_tests
@@ -88,12 +106,14 @@ set(ZG_WHOLE_BINARIES
     tolv_login_tests
     tolv_model_tests
     tolv_pay_tests
+    tolv_pay_worker_tests
+    tolv_quaylight_tests
     tolv_request_tests
     tolv_usercenter_tests
     tolv_weblogin_fallback_tests
     tolv_weblogin_tests
-    tolv_webview_tests
     tolv_webview_probe_tests
+    tolv_webview_tests
     tolvdb_tests
     tolvgame_tests
     tolvhandlers_tests
@@ -109,9 +129,12 @@ set(ZG_WHOLE_BINARIES
     tolvnative_tests
     tolvservice_tests
     tolvutil_tests
+    update_tests
     util_tests
     utilarchive_tests
     utilgui_tests
     utilnet_tests
     utilsecurity_tests
+    VarskBase_tests
+    VarskHelvo_tests
     webcommand_tests)

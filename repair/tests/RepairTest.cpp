@@ -12,6 +12,12 @@
 class RepairProgram : public LauncherFixture
 {
 protected:
+    // The repair log lives in the process's home, which every case of the binary shares.
+    void SetUp() override
+    {
+        LauncherFixture::SetUp();
+        QFile::remove(repair::logFilePath());
+    }
     int runRepair() const
     {
         QProcess program;

@@ -52,6 +52,9 @@ protected:
     {
         if (const quint32 pid = AriaStandIn::standInPid(path(QStringLiteral("programs"))))
             ::kill(pid_t(pid), SIGKILL);
+        // A case that stopped before it put the real end back leaves no terminator behind that
+        // refers to its own, gone, record.
+        update::setTerminator({});
     }
 
     update::DownloadLink link(const QString &name, qint64 size = 0)

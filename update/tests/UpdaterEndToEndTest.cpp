@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -311,6 +312,21 @@ TEST_F(UpdaterEndToEndTest, Aria2EndsWhenTheUpdaterIsKilledDuringADownload)
 // and ends; the updater's copy downloads, checks and runs the package.
 class UpdaterHandOverTest : public SandboxHomeTest
 {
+protected:
+    // The case takes the client's names, which its folders follow; later cases get the
+    // process's names back.
+    void TearDown() override
+    {
+        QCoreApplication::setApplicationName(m_applicationName);
+        QCoreApplication::setOrganizationDomain(m_organizationDomain);
+        QCoreApplication::setOrganizationName(m_organizationName);
+        SandboxHomeTest::TearDown();
+    }
+
+private:
+    const QString m_applicationName = QCoreApplication::applicationName();
+    const QString m_organizationDomain = QCoreApplication::organizationDomain();
+    const QString m_organizationName = QCoreApplication::organizationName();
 };
 
 TEST_F(UpdaterHandOverTest, TheClientHandsOverToItsUpdaterWhichRunsTheSignedPackage)

@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "OwnProcess.h"
 #include "RepositoryModel.h"
 #include "TestClient.h"
 #include "WebviewWrapper.h"
@@ -95,6 +96,8 @@ void aStartForAGameOpensTheGameScene()
     EXPECT_FALSE(started.central->storeView()->isVisible());
 }
 
+// Each case shows the main window, whose web engine starts once per process: it runs in a
+// process of its own.
 TEST(GameScene, TheLibrarysSceneSwitchesRaiseTheMyGamesAreaOverTheStorePageAndBack)
 {
     inOwnProcess(scenesSwitchTheAreaOverTheStorePage);

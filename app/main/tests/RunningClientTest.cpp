@@ -24,6 +24,7 @@
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "OwnProcess.h"
 #include "SandboxHome.h"
 #include "SaveShot.h"
 #include "ServiceSettings.h"

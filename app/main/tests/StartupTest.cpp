@@ -11,6 +11,7 @@
 #include "MainWindow.h"
 #include "MiscModel.h"
 #include "MyGamesModel.h"
+#include "OwnProcess.h"
 #include "PushSrvImpl.h"
 #include "QtPrinters.h"
 #include "Registry.h"

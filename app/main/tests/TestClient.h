@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,8 +37,3 @@ private:
 void startServerWithConfiguration(DevServer &server);
 // Scripts that answer for the next configuration calls.
 void scriptConfiguration(DevServer &server);
-
-// The web engine starts once per process, and an earlier case of the binary may have started and
-// ended one: a case whose client shows the main window runs `body` through this, in a child
-// process that runs only that case. Its failures are printed there and fail the case here.
-void inOwnProcess(const std::function<void()> &body);

@@ -2,6 +2,7 @@
 #include "VarskBase/VarskStub.h"
 
 #include "DevServer.h"
+#include "OwnProcess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -182,21 +183,23 @@ TEST_F(VarskBaseTest, InitWithoutServiceAddressAnswers101AndScriptedFailures)
 
 TEST_F(VarskBaseTest, ProgramsReadTheScriptFromTheFileTheEnvironmentNames)
 {
-    const QString path = QDir::home().filePath(QStringLiteral("varsk-script.json"));
-    QFile script(path);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(R"({"results": {"login": [0]}, "sauth": "{\"sdkuid\":\"s9\"}"})");
-    script.close();
-    qputenv("VARSK_STUB_SCRIPT", QFile::encodeName(path)); // read at this process's first init
-    Varsk::IVarskGamerInterface *sdk = start();
-    qunsetenv("VARSK_STUB_SCRIPT");
-    ASSERT_TRUE(sdk);
-    sdk->login();
-    waitFor(sdk, 2);
-    EXPECT_EQ(delegate.results.back(), std::make_pair(std::string("login"), 0));
-    EXPECT_STREQ(sdk->getPropStr("SAUTH_JSON"), R"({"sdkuid":"s9"})");
-    EXPECT_TRUE(server.command({{"cmd", "sdkaccount.tokens"}})["tokens"].toArray().isEmpty())
-        << "a scripted result bypasses the service";
+    inOwnProcess([this] {
+        const QString path = QDir::home().filePath(QStringLiteral("varsk-script.json"));
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(R"({"results": {"login": [0]}, "sauth": "{\"sdkuid\":\"s9\"}"})");
+        script.close();
+        qputenv("VARSK_STUB_SCRIPT", QFile::encodeName(path)); // read at this process's first init
+        Varsk::IVarskGamerInterface *sdk = start();
+        qunsetenv("VARSK_STUB_SCRIPT");
+        ASSERT_TRUE(sdk);
+        sdk->login();
+        waitFor(sdk, 2);
+        EXPECT_EQ(delegate.results.back(), std::make_pair(std::string("login"), 0));
+        EXPECT_STREQ(sdk->getPropStr("SAUTH_JSON"), R"({"sdkuid":"s9"})");
+        EXPECT_TRUE(server.command({{"cmd", "sdkaccount.tokens"}})["tokens"].toArray().isEmpty())
+            << "a scripted result bypasses the service";
+    });
 }
 
 TEST_F(VarskBaseTest, SignInGivesTheSauthFieldsAndWrongPasswordIsRefused)

@@ -3,6 +3,7 @@
 // test option, and the exchange kept off the game's UI thread.
 #include "RequestHarness.h"
 
+#include "OwnProcess.h"
 #include "PayStub.h"
 #include "qrcode_model.h"
 #include "web_verify_handoff.h"
@@ -137,40 +138,45 @@ protected:
 
 TEST_F(QuaylightTest, PlatformFailuresGiveTheirCodesWithTheNetworkText)
 {
-    const std::pair<int, int> cases[]
-        = {{0, 0}, {1, 3}, {12, 3}, {13, 8}, {100, 4}, {101, 5}, {102, 6}, {-1, 8}};
-    for (const auto &[platform, reported] : cases) {
-        SCOPED_TRACE(platform);
-        clearLoggedLines();
-        const std::string script = QStringLiteral(R"({"ticket":{"code":%1,"message":"未登录"}})")
-                                       .arg(platform)
-                                       .toStdString();
-        const SlotCall result = signInSilently(script);
-        EXPECT_EQ(codeOf(result), std::to_string(reported));
-        EXPECT_EQ(result.thread, std::this_thread::get_id());
-        EXPECT_TRUE(logged("QuayLight silent login, get user ticket failed, code:"
-                           + std::to_string(platform) + ", message:未登录"));
-        EXPECT_TRUE(logged("QuayLight login failed, cannot get ticket from quaylight"));
-        EXPECT_TRUE(logged("CallbackLoginFailed, code: " + std::to_string(reported)
-                           + ", message: " + kNetworkText));
-        EXPECT_TRUE(logoutBanned());
-    }
-    EXPECT_EQ(stub.count("Init"), 1) << "the library is bound and initialised once";
+    inOwnProcess([this] {
+        const std::pair<int, int> cases[]
+            = {{0, 0}, {1, 3}, {12, 3}, {13, 8}, {100, 4}, {101, 5}, {102, 6}, {-1, 8}};
+        for (const auto &[platform, reported] : cases) {
+            SCOPED_TRACE(platform);
+            clearLoggedLines();
+            const std::string script = QStringLiteral(R"({"ticket":{"code":%1,"message":"未登录"}})")
+                                           .arg(platform)
+                                           .toStdString();
+            const SlotCall result = signInSilently(script);
+            EXPECT_EQ(codeOf(result), std::to_string(reported));
+            EXPECT_EQ(result.thread, std::this_thread::get_id());
+            EXPECT_TRUE(logged("QuayLight silent login, get user ticket failed, code:"
+                               + std::to_string(platform) + ", message:未登录"));
+            EXPECT_TRUE(logged("QuayLight login failed, cannot get ticket from quaylight"));
+            EXPECT_TRUE(logged("CallbackLoginFailed, code: " + std::to_string(reported)
+                               + ", message: " + kNetworkText));
+            EXPECT_TRUE(logoutBanned());
+        }
+        EXPECT_EQ(stub.count("Init"), 1) << "the library is bound and initialised once";
+    });
 }
 
 TEST_F(QuaylightTest, AFailedInitialisationReportsSevenAndTheNextCallTriesAgain)
 {
-    const SlotCall failed = signInSilently(R"({"init":false})");
-    EXPECT_EQ(codeOf(failed), "7");
-    EXPECT_TRUE(logged("silent QuayLight login failed, native sdk error"));
-    EXPECT_TRUE(logged("Login from QuayLight failed, please check the login status of QuayLight"));
-    EXPECT_FALSE(logged("QuayLight sdk load fail"));
-    EXPECT_EQ(stub.count("GetTicket"), 0);
-    EXPECT_TRUE(logoutBanned()) << "also after a failure";
+    inOwnProcess([this] {
+        const SlotCall failed = signInSilently(R"({"init":false})");
+        EXPECT_EQ(codeOf(failed), "7");
+        EXPECT_TRUE(logged("silent QuayLight login failed, native sdk error"));
+        EXPECT_TRUE(
+            logged("Login from QuayLight failed, please check the login status of QuayLight"));
+        EXPECT_FALSE(logged("QuayLight sdk load fail"));
+        EXPECT_EQ(stub.count("GetTicket"), 0);
+        EXPECT_TRUE(logoutBanned()) << "also after a failure";
 
-    const SlotCall signedIn = signInSilently(answering(ticket()));
-    EXPECT_EQ(codeOf(signedIn), "0");
-    EXPECT_EQ(stub.count("Init"), 2);
+        const SlotCall signedIn = signInSilently(answering(ticket()));
+        EXPECT_EQ(codeOf(signedIn), "0");
+        EXPECT_EQ(stub.count("Init"), 2);
+    });
 }
 
 // What is not a JSON object is a ticket of the account system as a whole; an object of the

@@ -2,6 +2,7 @@
 // game that records its callbacks: binding and version, one initialisation per process, the store
 // purchase and its answers, the ticket requests and the teardown at process exit.
 #include "CoreHarness.h"
+#include "OwnProcess.h"
 #include "PayStub.h"
 #include "dask_pay_worker.h"
 
@@ -150,27 +151,32 @@ TEST_F(DaskPayWorkerTest, BindsTheStandInAndReadsItsVersionFromTheFileName)
 
 TEST_F(DaskPayWorkerTest, TwoPurchasesInitialiseOnceAndForwardBothTexts)
 {
-    core.DaskPayPurchase(R"({"goods":"g-1"})");
-    core.DaskPayPurchase("");
-    const Json::Value record = control->record();
-    EXPECT_EQ(record["calls"]["CreateInterface"].asInt(), 1);
-    EXPECT_EQ(record["calls"]["Init"].asInt(), 1);
-    EXPECT_EQ(record["mode"].asInt(), 1);
-    ASSERT_EQ(record["purchases"].size(), 2u);
-    EXPECT_EQ(record["purchases"][0].asString(), R"({"goods":"g-1"})");
-    EXPECT_EQ(record["purchases"][1].asString(), "");
-    EXPECT_EQ(CountLogged("DaskPay current version 0.0.0.10"), 1u);
-    EXPECT_EQ(CountLogged("DaskPay has already inited"), 1u);
-    EXPECT_EQ(CountLogged("[DaskPay] Purchase"), 2u) << "the library's lines through our logger";
-    EXPECT_EQ(CountLogged("Cannot pay by Dask"), 0u);
+    inOwnProcess([this] {
+        core.DaskPayPurchase(R"({"goods":"g-1"})");
+        core.DaskPayPurchase("");
+        const Json::Value record = control->record();
+        EXPECT_EQ(record["calls"]["CreateInterface"].asInt(), 1);
+        EXPECT_EQ(record["calls"]["Init"].asInt(), 1);
+        EXPECT_EQ(record["mode"].asInt(), 1);
+        ASSERT_EQ(record["purchases"].size(), 2u);
+        EXPECT_EQ(record["purchases"][0].asString(), R"({"goods":"g-1"})");
+        EXPECT_EQ(record["purchases"][1].asString(), "");
+        EXPECT_EQ(CountLogged("DaskPay current version 0.0.0.10"), 1u);
+        EXPECT_EQ(CountLogged("DaskPay has already inited"), 1u);
+        EXPECT_EQ(CountLogged("[DaskPay] Purchase"), 2u)
+            << "the library's lines through our logger";
+        EXPECT_EQ(CountLogged("Cannot pay by Dask"), 0u);
+    });
 }
 
 TEST_F(DaskPayWorkerTest, TheTestEnvironmentOptionCreatesTheInterfaceInMode0)
 {
-    const int on = 1;
-    core.SetOption("tolv_option_is_jf_test_env", &on);
-    ASSERT_TRUE(worker.Init());
-    EXPECT_EQ(control->record()["mode"].asInt(), 0);
+    inOwnProcess([this] {
+        const int on = 1;
+        core.SetOption("tolv_option_is_jf_test_env", &on);
+        ASSERT_TRUE(worker.Init());
+        EXPECT_EQ(control->record()["mode"].asInt(), 0);
+    });
 }
 
 TEST_F(DaskPayWorkerTest, PurchaseAnswersReachTheGameOnTheLibrarysThread)
@@ -214,40 +220,44 @@ TEST_F(DaskPayWorkerTest, PurchaseAnswersReachTheGameOnTheLibrarysThread)
 
 TEST_F(DaskPayWorkerTest, ACreateOrInitFailureIsLoggedAndTheNextCallTriesAgain)
 {
-    struct Case
-    {
-        const char *script;
-        const char *logLine;
-    } cases[] = {
-        {R"({"create_null":true})", "DaskPay CreateInterface failed!"},
-        {R"({"init":false})", "DaskPayInit failed!"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.script);
-        ASSERT_EQ(control->script(c.script), 0);
+    inOwnProcess([this] {
+        struct Case
+        {
+            const char *script;
+            const char *logLine;
+        } cases[] = {
+            {R"({"create_null":true})", "DaskPay CreateInterface failed!"},
+            {R"({"init":false})", "DaskPayInit failed!"},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.script);
+            ASSERT_EQ(control->script(c.script), 0);
+            core.DaskPayPurchase("p");
+            EXPECT_EQ(CountLogged(c.logLine), 1u);
+            bool called = false;
+            EXPECT_FALSE(worker.GetTicket(
+                [&called](bool, int, const std::string &, const std::string &) { called = true; }));
+            EXPECT_FALSE(called);
+            EXPECT_EQ(control->count("Purchase"), 0);
+            EXPECT_EQ(control->count("GetTicket"), 0);
+        }
+        EXPECT_EQ(CountLogged("Cannot pay by Dask"), 2u);
+        ASSERT_EQ(control->script(""), 0);
         core.DaskPayPurchase("p");
-        EXPECT_EQ(CountLogged(c.logLine), 1u);
-        bool called = false;
-        EXPECT_FALSE(worker.GetTicket(
-            [&called](bool, int, const std::string &, const std::string &) { called = true; }));
-        EXPECT_FALSE(called);
-        EXPECT_EQ(control->count("Purchase"), 0);
-        EXPECT_EQ(control->count("GetTicket"), 0);
-    }
-    EXPECT_EQ(CountLogged("Cannot pay by Dask"), 2u);
-    ASSERT_EQ(control->script(""), 0);
-    core.DaskPayPurchase("p");
-    EXPECT_EQ(control->count("Purchase"), 1);
-    EXPECT_EQ(control->count("CreateInterface"), 3);
-    EXPECT_EQ(control->count("SetCallback"), 1);
-    EXPECT_EQ(control->count("SetLogger"), 1);
+        EXPECT_EQ(control->count("Purchase"), 1);
+        EXPECT_EQ(control->count("CreateInterface"), 3);
+        EXPECT_EQ(control->count("SetCallback"), 1);
+        EXPECT_EQ(control->count("SetLogger"), 1);
+    });
 }
 
 TEST_F(DaskPayWorkerTest, APurchaseBeforeInitIsLoggedAndNotSent)
 {
-    worker.Purchase("p");
-    EXPECT_EQ(CountLogged("DaskPayPurchase, DaskPay is not inited"), 1u);
-    EXPECT_EQ(control->count("Purchase"), 0);
+    inOwnProcess([this] {
+        worker.Purchase("p");
+        EXPECT_EQ(CountLogged("DaskPayPurchase, DaskPay is not inited"), 1u);
+        EXPECT_EQ(control->count("Purchase"), 0);
+    });
 }
 
 TEST_F(DaskPayWorkerTest, TicketAnswersReachTheCallbackWithoutTheTicketInTheLog)

@@ -8,9 +8,11 @@
 #include "MiscModel.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
+#include "SandboxHome.h"
 #include "UserSessionModel.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -19,6 +21,11 @@
 class QmlCallBridgeTest : public DialogTest
 {
 protected:
+    // The settings the cases write stay in the case's own home.
+    void TearDown() override { closeClient(); }
+
+    QTemporaryDir homeFolder;
+    SandboxHome home{homeFolder.path()};
     std::shared_ptr<FriendListModel> friends = ModelProvider::getModel<FriendListModel>();
     std::shared_ptr<MyGamesModel> games = ModelProvider::getModel<MyGamesModel>();
     std::shared_ptr<RepositoryModel> repository = ModelProvider::getModel<RepositoryModel>();

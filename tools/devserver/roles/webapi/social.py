@@ -18,6 +18,7 @@ Pushes go through the push gateway (pushgateway.push) to the user's open connect
 """
 
 import json
+import uuid
 
 from .routing import BadRequest, ok, refuse
 
@@ -240,9 +241,10 @@ class Social:
         push = self.commands.get("pushgateway.push")
         if push is None:
             raise ValueError("the push gateway role is not running")
+        # Each event has an id of its own: the client drops a message whose id it has seen.
+        message_id = "social-%d-%s" % (data["type"], uuid.uuid4().hex)
         return push({"user_id": user_id, "envelope": {"code": 200, "event_type": FRIEND_EVENT,
-                                                      "message_id": "social-%d" % data["type"],
-                                                      "data": data}})
+                                                      "message_id": message_id, "data": data}})
 
     def generate_requests(self, message):
         """webapi.friend_requests: see the module's text."""

@@ -15,12 +15,12 @@
 #include "NuboManager.h"
 #include "RepositoryModel.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -187,9 +187,11 @@ TEST_F(DownloadItemTest, PauseAndResumeFollowTheEntryAndTheEmulatorsQueue)
     EXPECT_FALSE(nubo.isGameDownloading());
     EXPECT_EQ(nubo.getDownloadingGameId(), 202);
 
-    // With it (the platform's program name in the emulator's folder), the id is cleared.
-    const QString folder = QDir::homePath() + QStringLiteral("/emulator");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    // With it (the platform's program name in the emulator's folder), the id is cleared. The
+    // folder is the case's own: the home is the whole binary's.
+    const QTemporaryDir emulator;
+    ASSERT_TRUE(emulator.isValid());
+    const QString folder = emulator.path();
     repository->setInstallPath(101, folder);
     QFile uninstaller(folder + "/" + platform::programFileName(QStringLiteral("uninstall.exe")));
     ASSERT_TRUE(uninstaller.open(QIODevice::WriteOnly));

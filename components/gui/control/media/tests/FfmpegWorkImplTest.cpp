@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "MediaFakes.h"
 #include "OpenGLContex.h"
+#include "OwnProcess.h"
 #include "Sandbox.h"
 #include "SaveShot.h"
 #include "StallingServer.h"
@@ -18,8 +19,9 @@ using namespace media;
 
 namespace {
 
-// Each test runs in a process of its own (CTest), so the process's one engine is made after the
-// test installed its fakes.
+// The process has one engine, made by the first handle and kept. A case whose fakes the engine
+// reads when it is made (an audio device, a clock), or that looks at the frame buffer from its
+// start, runs in a process of its own; the other cases share the engine.
 class EngineTest : public SandboxTest
 {
 protected:
@@ -163,42 +165,46 @@ TEST_F(EngineTest, TwoHandlesShareOneEngineAndADeletedHandleFallsSilent)
 
 TEST_F(EngineTest, PauseAndResumeSignalOnlyChanges)
 {
-    FakeAudio::install({});
-    FfmpegWorkWrap handle;
-    QSignalSpy status(&handle, &FfmpegWorkWrap::sigPlayStatusChanged);
-    FfmpegWorkImpl *engine = handle.engine();
-    engine->resume();
-    engine->pause();
-    engine->pause();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(status.count(), 1);
-    engine->resume();
-    engine->resume();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(status.count(), 2);
+    inOwnProcess([this] {
+        FakeAudio::install({});
+        FfmpegWorkWrap handle;
+        QSignalSpy status(&handle, &FfmpegWorkWrap::sigPlayStatusChanged);
+        FfmpegWorkImpl *engine = handle.engine();
+        engine->resume();
+        engine->pause();
+        engine->pause();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(status.count(), 1);
+        engine->resume();
+        engine->resume();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(status.count(), 2);
+    });
 }
 
 TEST_F(EngineTest, TheSharedFrameBufferGrowsAndNeverShrinks)
 {
-    FakeAudio::install({});
-    FfmpegWorkWrap handle;
-    FfmpegWorkImpl *engine = handle.engine();
-    EXPECT_TRUE(FfmpegWorkImpl::isAlive());
-    struct Case
-    {
-        int width, height;
-        size_t bytes;
-    };
-    for (const Case &c :
-         {Case{1280, 720, 12441600}, Case{4096, 2160, 26542080}, Case{1280, 720, 26542080}}) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        const QString clip = clips::still(path(), c.width, c.height);
-        ASSERT_FALSE(clip.isEmpty());
-        engine->pause();
-        engine->setUrl(clip.toStdString());
-        ASSERT_TRUE(engine->allocateFrame());
-        EXPECT_EQ(FfmpegWorkImpl::frameBufferSize(), c.bytes);
-    }
+    inOwnProcess([this] {
+        FakeAudio::install({});
+        FfmpegWorkWrap handle;
+        FfmpegWorkImpl *engine = handle.engine();
+        EXPECT_TRUE(FfmpegWorkImpl::isAlive());
+        struct Case
+        {
+            int width, height;
+            size_t bytes;
+        };
+        for (const Case &c :
+             {Case{1280, 720, 12441600}, Case{4096, 2160, 26542080}, Case{1280, 720, 26542080}}) {
+            SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+            const QString clip = clips::still(path(), c.width, c.height);
+            ASSERT_FALSE(clip.isEmpty());
+            engine->pause();
+            engine->setUrl(clip.toStdString());
+            ASSERT_TRUE(engine->allocateFrame());
+            EXPECT_EQ(FfmpegWorkImpl::frameBufferSize(), c.bytes);
+        }
+    });
 }
 
 TEST_F(EngineTest, VolumeIsStoredClamped)
@@ -214,93 +220,105 @@ TEST_F(EngineTest, VolumeIsStoredClamped)
 
 TEST_F(EngineTest, TheOutputTakesTheDevicesFormatAndPcmIsWrittenByteForByte)
 {
-    const auto record = FakeAudio::install({{44100, 2, 16}});
-    const QString clip = clips::colours(path(), clips::Audio::Pcm44100Stereo);
-    const QByteArray expected = clips::pcm(clip);
-    ASSERT_FALSE(expected.isEmpty());
-    FfmpegWorkWrap handle;
-    FfmpegWorkImpl *engine = handle.engine();
-    ASSERT_TRUE(engine->hasAudioDevice());
-    EXPECT_EQ(engine->outputFormat(), (AudioFormat{44100, 2, 16}));
-    EXPECT_EQ(record->bufferSizes, QVector<int>{53248});
-    AudioGate gate(*record, expected.size());
-    engine->setFrameSink(&gate);
-    engine->setUrl(clip.toStdString());
-    ASSERT_TRUE(engine->allocateFrame());
-    const QByteArray written = FakeAudio::waitForBytes(*record, expected.size());
-    EXPECT_TRUE(written.startsWith(expected));
-    engine->setFrameSink(nullptr);
+    inOwnProcess([this] {
+        const auto record = FakeAudio::install({{44100, 2, 16}});
+        const QString clip = clips::colours(path(), clips::Audio::Pcm44100Stereo);
+        const QByteArray expected = clips::pcm(clip);
+        ASSERT_FALSE(expected.isEmpty());
+        FfmpegWorkWrap handle;
+        FfmpegWorkImpl *engine = handle.engine();
+        ASSERT_TRUE(engine->hasAudioDevice());
+        EXPECT_EQ(engine->outputFormat(), (AudioFormat{44100, 2, 16}));
+        EXPECT_EQ(record->bufferSizes, QVector<int>{53248});
+        AudioGate gate(*record, expected.size());
+        engine->setFrameSink(&gate);
+        engine->setUrl(clip.toStdString());
+        ASSERT_TRUE(engine->allocateFrame());
+        const QByteArray written = FakeAudio::waitForBytes(*record, expected.size());
+        EXPECT_TRUE(written.startsWith(expected));
+        engine->setFrameSink(nullptr);
+    });
 }
 
 TEST_F(EngineTest, AacIsResampledToTheOutputFormat)
 {
-    const auto record = FakeAudio::install({{44100, 2, 16}});
-    const QString clip = clips::colours(path(), clips::Audio::Aac48000Mono);
-    ASSERT_FALSE(clip.isEmpty());
-    FfmpegWorkWrap handle;
-    handle.engine()->setUrl(clip.toStdString());
-    ASSERT_TRUE(handle.engine()->allocateFrame());
-    // About 0.2 s at 44100 Hz stereo 16-bit: 35280 bytes per pass.
-    const QByteArray written = FakeAudio::waitForBytes(*record, 30000);
-    EXPECT_GE(written.size(), 30000);
-    EXPECT_EQ(written.size() % 4, 0);
+    inOwnProcess([this] {
+        const auto record = FakeAudio::install({{44100, 2, 16}});
+        const QString clip = clips::colours(path(), clips::Audio::Aac48000Mono);
+        ASSERT_FALSE(clip.isEmpty());
+        FfmpegWorkWrap handle;
+        handle.engine()->setUrl(clip.toStdString());
+        ASSERT_TRUE(handle.engine()->allocateFrame());
+        // About 0.2 s at 44100 Hz stereo 16-bit: 35280 bytes per pass.
+        const QByteArray written = FakeAudio::waitForBytes(*record, 30000);
+        EXPECT_GE(written.size(), 30000);
+        EXPECT_EQ(written.size() % 4, 0);
+    });
 }
 
 TEST_F(EngineTest, MutedAudioIsDropped)
 {
-    const auto record = FakeAudio::install({{44100, 2, 16}});
-    const QString clip = clips::colours(path(), clips::Audio::Pcm44100Stereo);
-    FfmpegWorkWrap handle;
-    QSignalSpy spy(&handle, &FfmpegWorkWrap::sigDecodedVideoData);
-    handle.engine()->setAudioMuted(true);
-    handle.engine()->setUrl(clip.toStdString());
-    ASSERT_TRUE(handle.engine()->allocateFrame());
-    EXPECT_GE(pictures(spy, 11).size(), 11) << "two passes";
-    std::lock_guard<std::mutex> lock(record->mutex);
-    EXPECT_TRUE(record->bytes.isEmpty());
+    inOwnProcess([this] {
+        const auto record = FakeAudio::install({{44100, 2, 16}});
+        const QString clip = clips::colours(path(), clips::Audio::Pcm44100Stereo);
+        FfmpegWorkWrap handle;
+        QSignalSpy spy(&handle, &FfmpegWorkWrap::sigDecodedVideoData);
+        handle.engine()->setAudioMuted(true);
+        handle.engine()->setUrl(clip.toStdString());
+        ASSERT_TRUE(handle.engine()->allocateFrame());
+        EXPECT_GE(pictures(spy, 11).size(), 11) << "two passes";
+        std::lock_guard<std::mutex> lock(record->mutex);
+        EXPECT_TRUE(record->bytes.isEmpty());
+    });
 }
 
 TEST_F(EngineTest, WithoutASupportedFormatTheVideoPlaysSilently)
 {
-    FakeAudio::install({});
-    playsSilently("default play params not support,sample rate 48000;channels 2;av format 1");
+    inOwnProcess([this] {
+        FakeAudio::install({});
+        playsSilently("default play params not support,sample rate 48000;channels 2;av format 1");
+    });
 }
 
 TEST_F(EngineTest, WhenStartingGivesNoDeviceTheVideoPlaysSilently)
 {
-    FakeAudio::install({{48000, 2, 16}}, true);
-    playsSilently("Failed to acquire shared audio device");
+    inOwnProcess([this] {
+        FakeAudio::install({{48000, 2, 16}}, true);
+        playsSilently("Failed to acquire shared audio device");
+    });
 }
 
 TEST_F(EngineTest, FailedReadsBackOffDoublingUpToOneSecond)
 {
-    FakeAudio::install({});
-    auto clock = std::make_shared<FakeClock>();
-    PlayerClock::install(clock);
-    const QString clip = clips::colours(path(), clips::Audio::None, 2);
-    QFile file(clip);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    // The connection breaks off in the middle of the clip.
-    StallingServer server(bytes.left(bytes.size() / 2), bytes.size(), "video/x-nut", true);
-    FfmpegWorkWrap handle;
-    handle.engine()->setUrl(server.url("/clip.nut"));
-    ASSERT_TRUE(handle.engine()->allocateFrame()) << log.text();
+    inOwnProcess([this] {
+        FakeAudio::install({});
+        auto clock = std::make_shared<FakeClock>();
+        PlayerClock::install(clock);
+        const QString clip = clips::colours(path(), clips::Audio::None, 2);
+        QFile file(clip);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        // The connection breaks off in the middle of the clip.
+        StallingServer server(bytes.left(bytes.size() / 2), bytes.size(), "video/x-nut", true);
+        FfmpegWorkWrap handle;
+        handle.engine()->setUrl(server.url("/clip.nut"));
+        ASSERT_TRUE(handle.engine()->allocateFrame()) << log.text();
 
-    const QVector<qint64> expected{40, 80, 160, 320, 640, 1000, 1000};
-    const auto backOffs = [](const QVector<qint64> &sleeps) {
-        QVector<qint64> longer;
-        for (const qint64 sleep : sleeps) {
-            if (sleep >= 40)
-                longer << sleep;
-        }
-        return longer;
-    };
-    const QVector<qint64> seen = clock->waitForSleeps(
-        [&](const QVector<qint64> &sleeps) { return backOffs(sleeps).size() >= 7; });
-    EXPECT_EQ(backOffs(seen).mid(0, expected.size()), expected) << log.text();
-    EXPECT_TRUE(log.contains("[Ffmpeg] av_seek_frame error, code:"));
-    handle.engine()->pause();
+        const QVector<qint64> expected{40, 80, 160, 320, 640, 1000, 1000};
+        const auto backOffs = [](const QVector<qint64> &sleeps) {
+            QVector<qint64> longer;
+            for (const qint64 sleep : sleeps) {
+                if (sleep >= 40)
+                    longer << sleep;
+            }
+            return longer;
+        };
+        const QVector<qint64> seen = clock->waitForSleeps(
+            [&](const QVector<qint64> &sleeps) { return backOffs(sleeps).size() >= 7; });
+        EXPECT_EQ(backOffs(seen).mid(0, expected.size()), expected) << log.text();
+        EXPECT_TRUE(log.contains("[Ffmpeg] av_seek_frame error, code:"));
+        handle.engine()->pause();
+    });
 }
 
 TEST_F(EngineTest, CloseInputReturnsWhileAReadStalls)
