@@ -4,17 +4,21 @@
 
 #include "BackgroundCache.h"
 
+#include "Clips.h"
 #include "DialogTest.h"
 #include "FfmpegWork.h"
 #include "File.h"
+#include "GlobalSignalModel.h"
 #include "IpcModel.h"
 #include "K6TestSupport.h"
 #include "MyGamesModel.h"
+#include "MyGamesTypes.h"
 #include "RepositoryModel.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
 
 #include <memory>
 
@@ -162,4 +166,105 @@ TEST_F(K6BackgroundViewModelTest, FramesReachThePageOnlyWhileItCanBeSeen)
     const size_t afterLoading = view.images.size();
     model->onNextVideoFrame(frame);
     EXPECT_EQ(view.images.size(), afterLoading) << "any game loading drops the frames";
+}
+
+// The page's own player over a cached clip of numbered pictures, with the main window in its
+// game scene and 37 the last game.
+class K6BackgroundPlayerTest : public K6BackgroundViewModelTest
+{
+protected:
+    void SetUp() override
+    {
+        main = showMainWindow();
+        emit games->sigSwitchScene(ui::SceneTypeGame);
+        repository->setLastGameId(37);
+        const std::string url = "https://cdn.example.org/v/clip.mp4";
+        const QString cached = background::videoCachePath(37, url);
+        QDir().mkpath(QFileInfo(cached).absolutePath());
+        ASSERT_TRUE(QFile::copy(clips::colours(clipFolder.path(), clips::Audio::None), cached));
+        repository->setGameInfo(
+            37, QStringLiteral(R"({"app_id": 37, "background_video": "%1"})").arg(url.c_str()));
+        model = makeViewModel();
+        player = model->player();
+        model->updateVideo();
+        ASSERT_TRUE(waitForPlaying());
+    }
+
+    bool waitForPlaying()
+    {
+        return QTest::qWaitFor([&] { return player->isPlaying(); }, 10000);
+    }
+    // Waits until the page has been shown a picture other than the first one.
+    bool waitForALaterPicture()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return view.images.size() > 1
+                       && clips::pictureNumber(view.images.back())
+                              != clips::pictureNumber(view.images.front());
+            },
+            10000);
+    }
+
+    QTemporaryDir clipFolder;
+    MainWindow *main = nullptr;
+    std::shared_ptr<K6BackgroundWidgetViewModel> model;
+    FfmpegWork *player = nullptr;
+};
+
+TEST_F(K6BackgroundPlayerTest, TheWindowStateSuspendsOrStopsThePlayerWithoutItsActiveBit)
+{
+    const auto hub = ModelProvider::getModel<GlobalSignalModel>();
+    const struct
+    {
+        const char *name;
+        int state;
+        bool suspended;
+        bool stopped; // with the first picture shown
+    } rows[] = {
+        {"minimised", 1, true, false},
+        {"restored", 0, false, false},
+        {"minimised and active", 9, true, false},
+        {"restored", 0, false, false},
+        {"minimised over maximised", 3, true, true},
+        {"restored", 0, false, false},
+        {"minimised over maximised and active", 11, true, true},
+        {"restored", 0, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.stopped) {
+            ASSERT_TRUE(waitForALaterPicture());
+        }
+        emit hub->sigWindowState(row.state);
+        EXPECT_EQ(player->suspended(), row.suspended);
+        if (row.stopped) {
+            EXPECT_FALSE(player->isPlaying());
+            EXPECT_FALSE(player->isRunning()) << "stopped by hand";
+            EXPECT_EQ(clips::pictureNumber(view.images.back()), 0) << "the first picture";
+        } else {
+            EXPECT_TRUE(waitForPlaying()) << "a restore starts the cached video again";
+        }
+    }
+}
+
+TEST_F(K6BackgroundPlayerTest,
+       OutsideTheGameSceneThePlayerStaysPausedAndLeavingShowsTheFirstPicture)
+{
+    emit games->sigSwitchScene(ui::SceneTypeStore);
+    emit games->sigSwitchToGamePage(37);
+    EXPECT_TRUE(player->paused()) << "the store scene, the page visible";
+    EXPECT_TRUE(player->isRunning());
+    emit games->sigSwitchScene(ui::SceneTypeGame);
+    emit games->sigSwitchToGamePage(37);
+    EXPECT_FALSE(player->paused());
+
+    ASSERT_TRUE(waitForALaterPicture());
+    const size_t shown = view.images.size();
+    emit games->sigSwitchToOtherPage();
+    EXPECT_FALSE(player->isRunning());
+    ASSERT_EQ(view.images.size(), shown + 1);
+    EXPECT_EQ(clips::pictureNumber(view.images.back()), 0) << "the first picture, as a still";
+    emit games->sigSwitchToOtherPage();
+    EXPECT_EQ(view.images.size(), shown + 1) << "a stopped player shows nothing more";
 }
