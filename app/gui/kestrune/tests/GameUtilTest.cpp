@@ -129,6 +129,21 @@ protected:
         return folder;
     }
     void startRequest() { emit games->sigStartGameReq(37); }
+    static QString entryText(QAction *action)
+    {
+        return qobject_cast<KivMenuItem *>(static_cast<QWidgetAction *>(action)->defaultWidget())
+            ->textLabel()
+            ->text();
+    }
+    // The menu's entry with `text`, shown or left out of this opening.
+    QAction *menuEntry(const QString &text) const
+    {
+        for (QWidgetAction *action : util->menu()->findChildren<QWidgetAction *>()) {
+            if (entryText(action) == text)
+                return action;
+        }
+        return nullptr;
+    }
 
     qint64 nowMs = 1700000000000;
     qint64 steadyMs = 500000;
@@ -445,11 +460,8 @@ TEST_F(GameUtilTest, TheMenuOffersTheEntriesOfThePagesState)
     showMainWindow();
     const auto entries = [&] {
         QStringList texts;
-        for (QAction *action : util->menu()->actions()) {
-            auto *row = qobject_cast<KivMenuItem *>(
-                static_cast<QWidgetAction *>(action)->defaultWidget());
-            texts << row->textLabel()->text();
-        }
+        for (QAction *action : util->menu()->actions())
+            texts << entryText(action);
         util->menu()->hide();
         return texts;
     };
@@ -482,6 +494,49 @@ TEST_F(GameUtilTest, TheMenuOffersTheEntriesOfThePagesState)
             expected.removeAll(hide);
         EXPECT_EQ(entries().join('|').toStdString(), expected.join('|').toStdString());
     }
+}
+
+// The server's screenshot folder is joined below the install folder: a path that leaves it makes
+// no entry, and even its entry's handler creates and opens nothing.
+TEST_F(GameUtilTest, AHostileScreenshotFolderMakesNoEntryAndNothingOutside)
+{
+    showMainWindow();
+    const struct
+    {
+        const char *path;
+        const char *below; // none: refused
+    } rows[] = {
+        {"Shots/2024", "Shots/2024"},
+        {"/Screenshots", "Screenshots"},
+        {"../outside", nullptr},
+        {"Shots/../../outside", nullptr},
+        {"/../../outside", nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.path);
+        const QString folder = installK6(
+            "std", QStringLiteral(R"("extend_data": {"screenshot_folder_path": "%1"})").arg(row.path));
+        LinkRecorder opened;
+        emit games->sigSyncGameState(37, 5);
+        emit games->sigContextMenu(37, QPoint(400, 300));
+        QAction *entry = menuEntry(kivTr("browse-local-file"));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(util->menu()->actions().contains(entry), row.below != nullptr);
+        util->menu()->hide();
+        entry->trigger();
+        if (row.below) {
+            const QString shots = folder + QLatin1Char('/') + QLatin1String(row.below);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.urls().isEmpty(); }, 5000));
+            EXPECT_EQ(opened.urls(), QList<QUrl>{QUrl::fromLocalFile(shots)});
+            EXPECT_TRUE(QFileInfo(shots).isDir()) << "created with its parents";
+        } else {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(opened.urls().isEmpty());
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.filePath("K6/outside")));
+    EXPECT_FALSE(QFileInfo::exists(root.filePath("outside")));
 }
 
 TEST_F(GameUtilTest, AMenuRequestWhileOpenIsDroppedAndClosingAcknowledges)

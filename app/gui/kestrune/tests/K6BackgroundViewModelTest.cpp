@@ -6,19 +6,24 @@
 
 #include "Clips.h"
 #include "DialogTest.h"
+#include "Downloader.h"
 #include "FfmpegWork.h"
 #include "File.h"
 #include "GlobalSignalModel.h"
 #include "IpcModel.h"
 #include "K6TestSupport.h"
+#include "LogCapture.h"
 #include "MyGamesModel.h"
 #include "MyGamesTypes.h"
 #include "RepositoryModel.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -56,6 +61,25 @@ const QString kNewsEntry = QStringLiteral(
     R"( "url": "https://example.org/1", "action_type": 1, "release_time": 1533810354}]}],)"
     R"( "banners": [{"image": "https://example.org/b.png", "title_icon": "i", "title": "活动",)"
     R"( "url": "https://example.org/b"}]})");
+
+QByteArray png()
+{
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Lets the cache writes on the thread pool end and the GUI-thread steps they post run.
+void finishCacheWrites()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+}
 
 } // namespace
 
@@ -166,6 +190,92 @@ TEST_F(K6BackgroundViewModelTest, FramesReachThePageOnlyWhileItCanBeSeen)
     const size_t afterLoading = view.images.size();
     model->onNextVideoFrame(frame);
     EXPECT_EQ(view.images.size(), afterLoading) << "any game loading drops the frames";
+}
+
+// A server's addresses whose names, once decoded, would leave the cache folders: every file lands
+// directly in the images folder or the game's video folder.
+TEST_F(K6BackgroundViewModelTest, HostileAddressesStayInTheCacheFolders)
+{
+    const auto model = makeViewModel();
+    repository->setLastGameId(28); // a written video is stored, not played
+    const QString images = QFileInfo(background::imageCachePath("https://x/a.png")).absolutePath();
+    const QString videos = QFileInfo(background::videoCachePath(37, "https://x/a.mp4")).absolutePath();
+    const QStringList outside{QDir::cleanPath(images + "/../../../outside"),
+                              QDir::cleanPath(videos + "/../../../outside")};
+    for (const QString &folder : outside)
+        ASSERT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
+    const struct
+    {
+        const char *image;
+        const char *video;
+    } rows[] = {
+        {"https://cdn.example.org/bg/a%2F..%2F..%2F..%2Foutside%2Fx.png",
+         "https://cdn.example.org/bg/v%2F..%2F..%2F..%2Foutside%2Fy.mp4"},
+        {"https://cdn.example.org/bg/..%5C..%5C..%5Coutside%5Cw.png",
+         "https://cdn.example.org/bg/..%5C..%5Coutside%5Cz.mp4"},
+        {"https://cdn.example.org/bg/%2E%2E", "https://cdn.example.org/bg/%2E%2E%2F"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.image);
+        model->onBgImageDownloaded(true, row.image, png().toStdString());
+        model->onBgVideoDownloaded(true, row.video, "not a video");
+        finishCacheWrites();
+    }
+    for (const QString &folder : outside)
+        EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            << folder.toStdString();
+    int written = 0;
+    QDirIterator all(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        const QFileInfo file(all.next());
+        if (!file.fileName().endsWith(QLatin1String(".png"))
+            && !file.fileName().startsWith(QLatin1String("backgroundVideo")))
+            continue;
+        ++written;
+        EXPECT_TRUE(file.absolutePath() == images || file.absolutePath() == videos)
+            << file.absoluteFilePath().toStdString();
+    }
+    EXPECT_GE(written, 4) << "the named files are written, inside";
+}
+
+// A write cut off midway (a full disk) leaves nothing under the cached name, so that the next
+// look-up fetches again; an uncut write then stores the whole content.
+TEST_F(K6BackgroundViewModelTest, ACutWriteLeavesNoFileUnderTheCachedName)
+{
+    const auto model = makeViewModel();
+    repository->setLastGameId(28);
+    const std::string video = "https://cdn.example.org/v/intro.mp4";
+    const std::string image = "https://cdn.example.org/bg/still.png";
+    const QString cachedVideo = background::videoCachePath(37, video);
+    const QString cachedImage = background::imageCachePath(image);
+    const std::string content(64 * 1024, 'v');
+    struct FaultScope
+    {
+        FaultScope() { Util::Net::setWriteWholeFault([](const QString &) { return true; }); }
+        ~FaultScope() { Util::Net::setWriteWholeFault({}); }
+    };
+    {
+        const FaultScope cut;
+        LogCapture log;
+        model->onBgVideoDownloaded(true, video, content);
+        model->onBgImageDownloaded(true, image, png().toStdString());
+        finishCacheWrites();
+        EXPECT_TRUE(log.contains("file open fail " + cachedVideo.toStdString()));
+        EXPECT_FALSE(QFileInfo::exists(cachedImage));
+        EXPECT_TRUE(QDir(QFileInfo(cachedVideo).absolutePath())
+                        .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                        .isEmpty())
+            << "no part and no temporary file";
+        EXPECT_EQ(background::findCachedVideo(37, video), QString());
+    }
+    model->onBgVideoDownloaded(true, video, content);
+    model->writeToCache(image, png().toStdString());
+    finishCacheWrites();
+    QFile written(cachedVideo);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), content);
+    EXPECT_TRUE(QFileInfo::exists(cachedImage));
+    EXPECT_EQ(background::findCachedVideo(37, video), cachedVideo);
 }
 
 // The page's own player over a cached clip of numbered pictures, with the main window in its
