@@ -27,6 +27,7 @@
 #include "Registry.h"
 #include "RepositoryModel.h"
 #include "RootPathLauncher.h"
+#include "ShellLayer.h"
 #include "StateClock.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
@@ -129,6 +130,27 @@ protected:
         return folder;
     }
     void startRequest() { emit games->sigStartGameReq(37); }
+    // The launcher stand-in as "ZorvaGamesLauncher" beside the registered installation.
+    QString placeLauncher()
+    {
+        const QString install = root.path() + "/platform/";
+        QDir().mkpath(install);
+        const QString launcher = install + "ZorvaGamesLauncher";
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK), launcher));
+        platform::RegistryKey(platform::RegistryHive::LocalMachine, RegTool::kUninstallKey)
+            .setString(QStringLiteral("InstallLocation"), install);
+        return launcher;
+    }
+    static bool noPermissionNoticeOpen()
+    {
+        const QString text
+            = kivTr("quaylight-will-manage-multiple-game-installs-in-a-single-folder-for-you");
+        for (auto *dialog : getMainWindow()->findChildren<TextDialogBase *>()) {
+            if (dialog->isVisible() && dialog->text() == text)
+                return true;
+        }
+        return false;
+    }
     static QString entryText(QAction *action)
     {
         return qobject_cast<KivMenuItem *>(static_cast<QWidgetAction *>(action)->defaultWidget())
@@ -855,12 +877,7 @@ TEST_F(GameUtilTest, WithoutAnInstallRecordTheFolderRepairShowsTheNotice)
 TEST_F(GameUtilTest, TheFolderRepairRunsTheLauncherWithoutHoldingThePage)
 {
     showMainWindow();
-    const QString install = root.path() + "/platform/";
-    QDir().mkpath(install);
-    const QString launcher = install + "ZorvaGamesLauncher";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK), launcher));
-    platform::RegistryKey(platform::RegistryHive::LocalMachine, RegTool::kUninstallKey)
-        .setString(QStringLiteral("InstallLocation"), install);
+    const QString launcher = placeLauncher();
     const struct
     {
         const char *name;
@@ -873,8 +890,6 @@ TEST_F(GameUtilTest, TheFolderRepairRunsTheLauncherWithoutHoldingThePage)
         {"exit -1", "0 -1 writable", RootPathLauncher::kDefaultWaitMs, false},
         {"a time-out", "600000 1 writable", 100, false},
     };
-    const QString noPermission
-        = kivTr("quaylight-will-manage-multiple-game-installs-in-a-single-folder-for-you");
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         QFile blocker(root.path() + "/blocked");
@@ -893,13 +908,7 @@ TEST_F(GameUtilTest, TheFolderRepairRunsTheLauncherWithoutHoldingThePage)
         QObject::connect(&tick, &QTimer::timeout, [&] { ++guiTicks; });
         tick.start(20);
         emit games->sigDiskPermissionNotEnough(37);
-        const auto noticeOpen = [&] {
-            for (auto *dialog : getMainWindow()->findChildren<TextDialogBase *>()) {
-                if (dialog->isVisible() && dialog->text() == noPermission)
-                    return true;
-            }
-            return false;
-        };
+        const auto noticeOpen = [&] { return noPermissionNoticeOpen(); };
         ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() > 0 || noticeOpen(); }, 30000));
         if (row.requested) {
             ASSERT_EQ(requests.count(), 1);
@@ -923,4 +932,23 @@ TEST_F(GameUtilTest, TheFolderRepairRunsTheLauncherWithoutHoldingThePage)
     }
     RootPathLauncher::setWaitMs(0);
     qunsetenv("ZG_ROOT_PATH_SCRIPT");
+}
+
+// A launcher the system refuses to start (1223, the user declined) is logged, and the page asks
+// nothing more.
+TEST_F(GameUtilTest, ARefusedLauncherStartIsOnlyLogged)
+{
+    showMainWindow();
+    placeLauncher();
+    platform::ShellLayer::setInstance(std::make_shared<platform::ScriptedShellLayer>(1223));
+    repository->setGameInfo(37, kTwoEditions);
+    repository->setInstallPath(37, root.path() + "/blocked/K6");
+    QSignalSpy requests(games.get(), &MyGamesModel::sigDownloadGameReq);
+    LogCapture log;
+    emit games->sigDiskPermissionNotEnough(37);
+    QCoreApplication::processEvents();
+    platform::ShellLayer::setInstance(nullptr);
+    EXPECT_TRUE(log.contains("run launcher failed")) << log.text();
+    EXPECT_FALSE(noPermissionNoticeOpen()) << log.text();
+    EXPECT_EQ(requests.count(), 0);
 }
