@@ -14,6 +14,8 @@
 #include "GameStateModel.h"
 #include "K6TestSupport.h"
 #include "KivFloatWidget.h"
+#include "KivQrCodeAccountNotices.h"
+#include "KivQrCodeDialog.h"
 #include "KivSvgWidget.h"
 #include "KivToast.h"
 #include "KivUpgradeError.h"
@@ -23,6 +25,7 @@
 #include "MiscModel.h"
 #include "ModalAnswers.h"
 #include "MyGamesModel.h"
+#include "QrCodeSignIn.h"
 #include "RegTool.h"
 #include "Registry.h"
 #include "RepositoryModel.h"
@@ -31,6 +34,7 @@
 #include "StateClock.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
+#include "VarskModel.h"
 #include "menu/KivMenu.h"
 
 #include <QDir>
@@ -39,6 +43,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -307,6 +312,65 @@ TEST_F(GameUtilTest, TheCrossDeviceWarningGuardsTheAcknowledgement)
         EXPECT_EQ(acks.count(), row.acknowledged ? 1 : 0);
         EXPECT_EQ(log.count("we do not accept cross device login"), row.acknowledged ? 0 : 1);
     }
+}
+
+// The title's QR-code sign-in (the shared flow, owned here for 37): the library's polling answers
+// reach the dialog the account SDK's request opened, under this owner's log name.
+TEST_F(GameUtilTest, QrCodeAnswersOfTheTitleReachItsDialogOnce)
+{
+    const auto varsk = ModelProvider::getModel<VarskModel>();
+    LogCapture log;
+    emit varsk->sigLoginUseQrCode(28);
+    EXPECT_EQ(util->qrCodeSignIn()->dialog(), nullptr) << "another game's request";
+    emit varsk->sigLoginUseQrCode(37);
+    QPointer<KivQrCodeDialog> dialog = util->qrCodeSignIn()->dialog();
+    ASSERT_NE(dialog, nullptr);
+    const auto failurePages = [&] {
+        return log.count("GameUtil[onQrCodeQuery] qrcode failed,show failed page,resCode:1345");
+    };
+    const auto tickets = [&] {
+        return log.count("GameUtil[onQrCodeQuery] getTickFromServer,m_gameId:37");
+    };
+
+    emit games->sigQrCodeQuery(1345, "g", "u", 0, "", 28);
+    EXPECT_EQ(failurePages(), 0) << "another game's answer";
+    emit games->sigQrCodeQuery(1345, "g", "u", 0, "", 37);
+    emit games->sigQrCodeQuery(1345, "g", "u", 0, "", 37);
+    EXPECT_EQ(failurePages(), 1);
+    EXPECT_EQ(dialog->currentPage(), KivQrCodeDialog::FailurePage);
+    emit dialog->onReAttached();
+    emit games->sigQrCodeQuery(1345, "g", "u", 2, "c", 37);
+    EXPECT_EQ(failurePages(), 2) << "again after the dialog was attached again";
+    EXPECT_EQ(tickets(), 0) << "an expired code with status 2 shows only the failure page";
+
+    emit games->sigQrCodeQuery(0, "g", "u", 2, "c", 28);
+    emit games->sigQrCodeQuery(0, "g", "u", 2, "c", 37);
+    emit games->sigQrCodeQuery(0, "g", "u", 2, "c", 37);
+    EXPECT_EQ(tickets(), 1) << "two confirmations, one ticket";
+    EXPECT_EQ(dialog->currentPage(), KivQrCodeDialog::SuccessPage);
+    dialog->reject();
+}
+
+// The expired other account's notice: "scan" opens the title's QR-code dialog, "close" hands the
+// saved ticket to the account SDK.
+TEST_F(GameUtilTest, TheExpiredAccountNoticeScansOrHandsOverTheSavedTicket)
+{
+    showMainWindow();
+    emit games->sigThirdPartyAccountExpired(37, false);
+    emit games->sigThirdPartyAccountExpired(28, true);
+    EXPECT_EQ(util->qrCodeSignIn()->expiredNotice(), nullptr) << "not expired, another game";
+    emit games->sigThirdPartyAccountExpired(37, true);
+    KivQrCodeAccountExpiredDialog *notice = util->qrCodeSignIn()->expiredNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    QSignalSpy tickets(ModelProvider::getModel<VarskModel>().get(), &VarskModel::sigTickFromVarsk);
+    emit notice->sigGotoScan();
+    ASSERT_NE(util->qrCodeSignIn()->dialog(), nullptr) << "scan: the QR-code dialog";
+    EXPECT_EQ(tickets.count(), 0);
+    emit notice->sigGotoClose();
+    ASSERT_EQ(tickets.count(), 1);
+    EXPECT_EQ(tickets.front().at(1).toInt(), 37);
+    util->qrCodeSignIn()->dialog()->reject();
 }
 
 TEST_F(GameUtilTest, WithoutAvxThePlayerIsAskedWhetherToGoOn)
