@@ -1,16 +1,24 @@
 // The K6 page's game actions against the local platform server: the install-result event as the
-// analytics sink receives it.
+// analytics sink receives it, and the first stage of the package check over the last-build
+// answer.
 #include "GameUtil.h"
 
+#include "DevServer.h"
 #include "GameStateModel.h"
 #include "K6TestSupport.h"
+#include "LogCapture.h"
 #include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
 #include "ServedDialogTest.h"
 #include "StateClock.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
+#include <QUrlQuery>
 
 class GameUtilServedTest : protected FreshHome, public ServedDialogTest
 {
@@ -67,4 +75,73 @@ TEST_F(GameUtilServedTest, TheInstallResultHasAUseTimeOnlyForAStartItSaw)
     EXPECT_TRUE(results.at(2).contains(R"("install_game_fail")"));
     EXPECT_TRUE(results.at(2).contains(R"("event_value":-1)")) << results.at(2).toStdString();
     EXPECT_FALSE(results.at(2).contains("download_use_time"));
+}
+
+// The page's check of package `asked` answered by the server's last build of the title, against
+// version 1.0 of the standard package installed.
+TEST_F(GameUtilServedTest, TheFirstStageOfThePackageCheckJudgesTheLastBuild)
+{
+    constexpr const char *kLastBuild = "/app/v1/file_distribution/latest_build";
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    repository->setVersionCode(37, QStringLiteral("1.0"));
+    const auto answer = [](int status, int code, const char *version) {
+        DevServer::Reply reply;
+        reply.status = status;
+        reply.headers = {{"Content-Type", "application/json"}};
+        reply.body = QByteArray(R"({"code":)") + QByteArray::number(code)
+                     + R"(,"msg":"","data":{"apps":[{"app_id":37,"version_code":")" + version
+                     + R"("}]}})";
+        return reply;
+    };
+    const struct
+    {
+        const char *name;
+        DevServer::Reply reply;
+        const char *current;
+        int updates;      // sigSyncMultiPkgUpdate(37, "std", true)
+        int secondStages; // sigCheckMultiPkgUpdateState2(37, "std")
+        bool changedLine;
+    } rows[] = {
+        {"a newer build", answer(200, 200, "2.0"), "std", 1, 0, false},
+        {"the same build, the package current", answer(200, 200, "1.0"), "std", 0, 1, false},
+        {"the same build, the package changed", answer(200, 200, "1.0"), "low", 0, 0, true},
+        {"an answer other than 200", answer(200, 500, "2.0"), "std", 0, 0, false},
+        {"a failed request", answer(503, 200, "2.0"), "std", 0, 0, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        games->removeGameLastBuild(37);
+        repository->setPkgIndex(37, QString::fromLatin1(row.current));
+        server->clear();
+        server->script("GET", kLastBuild, row.reply);
+        QSignalSpy updates(games.get(), &MyGamesModel::sigSyncMultiPkgUpdate);
+        QSignalSpy secondStages(games.get(), &MyGamesModel::sigCheckMultiPkgUpdateState2);
+        LogCapture log;
+        emit games->sigCheckMultiPkgUpdateStage1(28, QStringLiteral("std")); // another game
+        emit games->sigCheckMultiPkgUpdateStage1(37, QStringLiteral("std"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !server->requestsTo(kLastBuild).isEmpty(); },
+                                    30000));
+        // The answer is read on the thread pool and handed to the GUI thread.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        const auto requests = server->requestsTo(kLastBuild);
+        ASSERT_EQ(requests.size(), 1) << "one request, for this title only";
+        EXPECT_EQ(QUrlQuery(QString::fromLatin1(requests.front().query))
+                      .queryItemValue(QStringLiteral("app_ids"), QUrl::FullyDecoded)
+                      .toStdString(),
+                  "[69]")
+            << "the title's download id";
+        ASSERT_EQ(updates.count(), row.updates);
+        if (row.updates) {
+            EXPECT_EQ(updates.front(), (QVariantList{37, QStringLiteral("std"), true}));
+        }
+        ASSERT_EQ(secondStages.count(), row.secondStages);
+        if (row.secondStages) {
+            EXPECT_EQ(secondStages.front(), (QVariantList{37, QStringLiteral("std")}));
+        }
+        EXPECT_EQ(log.contains("CheckMultiPkgUpdateStage1: no need to check it, cause current "
+                               "package changed from std to low"),
+                  row.changedLine);
+    }
 }

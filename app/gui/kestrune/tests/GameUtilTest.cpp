@@ -14,6 +14,8 @@
 #include "GameStateModel.h"
 #include "K6TestSupport.h"
 #include "KivFloatWidget.h"
+#include "KivQrCodeAccountNotices.h"
+#include "KivQrCodeDialog.h"
 #include "KivSvgWidget.h"
 #include "KivToast.h"
 #include "KivUpgradeError.h"
@@ -23,13 +25,16 @@
 #include "MiscModel.h"
 #include "ModalAnswers.h"
 #include "MyGamesModel.h"
+#include "QrCodeSignIn.h"
 #include "RegTool.h"
 #include "Registry.h"
 #include "RepositoryModel.h"
 #include "RootPathLauncher.h"
+#include "ShellLayer.h"
 #include "StateClock.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
+#include "VarskModel.h"
 #include "menu/KivMenu.h"
 
 #include <QDir>
@@ -38,6 +43,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,6 +135,42 @@ protected:
         return folder;
     }
     void startRequest() { emit games->sigStartGameReq(37); }
+    // The launcher stand-in as "ZorvaGamesLauncher" beside the registered installation.
+    QString placeLauncher()
+    {
+        const QString install = root.path() + "/platform/";
+        QDir().mkpath(install);
+        const QString launcher = install + "ZorvaGamesLauncher";
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK), launcher));
+        platform::RegistryKey(platform::RegistryHive::LocalMachine, RegTool::kUninstallKey)
+            .setString(QStringLiteral("InstallLocation"), install);
+        return launcher;
+    }
+    static bool noPermissionNoticeOpen()
+    {
+        const QString text
+            = kivTr("quaylight-will-manage-multiple-game-installs-in-a-single-folder-for-you");
+        for (auto *dialog : getMainWindow()->findChildren<TextDialogBase *>()) {
+            if (dialog->isVisible() && dialog->text() == text)
+                return true;
+        }
+        return false;
+    }
+    static QString entryText(QAction *action)
+    {
+        return qobject_cast<KivMenuItem *>(static_cast<QWidgetAction *>(action)->defaultWidget())
+            ->textLabel()
+            ->text();
+    }
+    // The menu's entry with `text`, shown or left out of this opening.
+    QAction *menuEntry(const QString &text) const
+    {
+        for (QWidgetAction *action : util->menu()->findChildren<QWidgetAction *>()) {
+            if (entryText(action) == text)
+                return action;
+        }
+        return nullptr;
+    }
 
     qint64 nowMs = 1700000000000;
     qint64 steadyMs = 500000;
@@ -270,6 +312,65 @@ TEST_F(GameUtilTest, TheCrossDeviceWarningGuardsTheAcknowledgement)
         EXPECT_EQ(acks.count(), row.acknowledged ? 1 : 0);
         EXPECT_EQ(log.count("we do not accept cross device login"), row.acknowledged ? 0 : 1);
     }
+}
+
+// The title's QR-code sign-in (the shared flow, owned here for 37): the library's polling answers
+// reach the dialog the account SDK's request opened, under this owner's log name.
+TEST_F(GameUtilTest, QrCodeAnswersOfTheTitleReachItsDialogOnce)
+{
+    const auto varsk = ModelProvider::getModel<VarskModel>();
+    LogCapture log;
+    emit varsk->sigLoginUseQrCode(28);
+    EXPECT_EQ(util->qrCodeSignIn()->dialog(), nullptr) << "another game's request";
+    emit varsk->sigLoginUseQrCode(37);
+    QPointer<KivQrCodeDialog> dialog = util->qrCodeSignIn()->dialog();
+    ASSERT_NE(dialog, nullptr);
+    const auto failurePages = [&] {
+        return log.count("GameUtil[onQrCodeQuery] qrcode failed,show failed page,resCode:1345");
+    };
+    const auto tickets = [&] {
+        return log.count("GameUtil[onQrCodeQuery] getTickFromServer,m_gameId:37");
+    };
+
+    emit games->sigQrCodeQuery(1345, "g", "u", 0, "", 28);
+    EXPECT_EQ(failurePages(), 0) << "another game's answer";
+    emit games->sigQrCodeQuery(1345, "g", "u", 0, "", 37);
+    emit games->sigQrCodeQuery(1345, "g", "u", 0, "", 37);
+    EXPECT_EQ(failurePages(), 1);
+    EXPECT_EQ(dialog->currentPage(), KivQrCodeDialog::FailurePage);
+    emit dialog->onReAttached();
+    emit games->sigQrCodeQuery(1345, "g", "u", 2, "c", 37);
+    EXPECT_EQ(failurePages(), 2) << "again after the dialog was attached again";
+    EXPECT_EQ(tickets(), 0) << "an expired code with status 2 shows only the failure page";
+
+    emit games->sigQrCodeQuery(0, "g", "u", 2, "c", 28);
+    emit games->sigQrCodeQuery(0, "g", "u", 2, "c", 37);
+    emit games->sigQrCodeQuery(0, "g", "u", 2, "c", 37);
+    EXPECT_EQ(tickets(), 1) << "two confirmations, one ticket";
+    EXPECT_EQ(dialog->currentPage(), KivQrCodeDialog::SuccessPage);
+    dialog->reject();
+}
+
+// The expired other account's notice: "scan" opens the title's QR-code dialog, "close" hands the
+// saved ticket to the account SDK.
+TEST_F(GameUtilTest, TheExpiredAccountNoticeScansOrHandsOverTheSavedTicket)
+{
+    showMainWindow();
+    emit games->sigThirdPartyAccountExpired(37, false);
+    emit games->sigThirdPartyAccountExpired(28, true);
+    EXPECT_EQ(util->qrCodeSignIn()->expiredNotice(), nullptr) << "not expired, another game";
+    emit games->sigThirdPartyAccountExpired(37, true);
+    KivQrCodeAccountExpiredDialog *notice = util->qrCodeSignIn()->expiredNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    QSignalSpy tickets(ModelProvider::getModel<VarskModel>().get(), &VarskModel::sigTickFromVarsk);
+    emit notice->sigGotoScan();
+    ASSERT_NE(util->qrCodeSignIn()->dialog(), nullptr) << "scan: the QR-code dialog";
+    EXPECT_EQ(tickets.count(), 0);
+    emit notice->sigGotoClose();
+    ASSERT_EQ(tickets.count(), 1);
+    EXPECT_EQ(tickets.front().at(1).toInt(), 37);
+    util->qrCodeSignIn()->dialog()->reject();
 }
 
 TEST_F(GameUtilTest, WithoutAvxThePlayerIsAskedWhetherToGoOn)
@@ -445,11 +546,8 @@ TEST_F(GameUtilTest, TheMenuOffersTheEntriesOfThePagesState)
     showMainWindow();
     const auto entries = [&] {
         QStringList texts;
-        for (QAction *action : util->menu()->actions()) {
-            auto *row = qobject_cast<KivMenuItem *>(
-                static_cast<QWidgetAction *>(action)->defaultWidget());
-            texts << row->textLabel()->text();
-        }
+        for (QAction *action : util->menu()->actions())
+            texts << entryText(action);
         util->menu()->hide();
         return texts;
     };
@@ -482,6 +580,49 @@ TEST_F(GameUtilTest, TheMenuOffersTheEntriesOfThePagesState)
             expected.removeAll(hide);
         EXPECT_EQ(entries().join('|').toStdString(), expected.join('|').toStdString());
     }
+}
+
+// The server's screenshot folder is joined below the install folder: a path that leaves it makes
+// no entry, and even its entry's handler creates and opens nothing.
+TEST_F(GameUtilTest, AHostileScreenshotFolderMakesNoEntryAndNothingOutside)
+{
+    showMainWindow();
+    const struct
+    {
+        const char *path;
+        const char *below; // none: refused
+    } rows[] = {
+        {"Shots/2024", "Shots/2024"},
+        {"/Screenshots", "Screenshots"},
+        {"../outside", nullptr},
+        {"Shots/../../outside", nullptr},
+        {"/../../outside", nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.path);
+        const QString folder = installK6(
+            "std", QStringLiteral(R"("extend_data": {"screenshot_folder_path": "%1"})").arg(row.path));
+        LinkRecorder opened;
+        emit games->sigSyncGameState(37, 5);
+        emit games->sigContextMenu(37, QPoint(400, 300));
+        QAction *entry = menuEntry(kivTr("browse-local-file"));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(util->menu()->actions().contains(entry), row.below != nullptr);
+        util->menu()->hide();
+        entry->trigger();
+        if (row.below) {
+            const QString shots = folder + QLatin1Char('/') + QLatin1String(row.below);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.urls().isEmpty(); }, 5000));
+            EXPECT_EQ(opened.urls(), QList<QUrl>{QUrl::fromLocalFile(shots)});
+            EXPECT_TRUE(QFileInfo(shots).isDir()) << "created with its parents";
+        } else {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(opened.urls().isEmpty());
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.filePath("K6/outside")));
+    EXPECT_FALSE(QFileInfo::exists(root.filePath("outside")));
 }
 
 TEST_F(GameUtilTest, AMenuRequestWhileOpenIsDroppedAndClosingAcknowledges)
@@ -800,12 +941,7 @@ TEST_F(GameUtilTest, WithoutAnInstallRecordTheFolderRepairShowsTheNotice)
 TEST_F(GameUtilTest, TheFolderRepairRunsTheLauncherWithoutHoldingThePage)
 {
     showMainWindow();
-    const QString install = root.path() + "/platform/";
-    QDir().mkpath(install);
-    const QString launcher = install + "ZorvaGamesLauncher";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK), launcher));
-    platform::RegistryKey(platform::RegistryHive::LocalMachine, RegTool::kUninstallKey)
-        .setString(QStringLiteral("InstallLocation"), install);
+    const QString launcher = placeLauncher();
     const struct
     {
         const char *name;
@@ -818,8 +954,6 @@ TEST_F(GameUtilTest, TheFolderRepairRunsTheLauncherWithoutHoldingThePage)
         {"exit -1", "0 -1 writable", RootPathLauncher::kDefaultWaitMs, false},
         {"a time-out", "600000 1 writable", 100, false},
     };
-    const QString noPermission
-        = kivTr("quaylight-will-manage-multiple-game-installs-in-a-single-folder-for-you");
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         QFile blocker(root.path() + "/blocked");
@@ -838,13 +972,7 @@ TEST_F(GameUtilTest, TheFolderRepairRunsTheLauncherWithoutHoldingThePage)
         QObject::connect(&tick, &QTimer::timeout, [&] { ++guiTicks; });
         tick.start(20);
         emit games->sigDiskPermissionNotEnough(37);
-        const auto noticeOpen = [&] {
-            for (auto *dialog : getMainWindow()->findChildren<TextDialogBase *>()) {
-                if (dialog->isVisible() && dialog->text() == noPermission)
-                    return true;
-            }
-            return false;
-        };
+        const auto noticeOpen = [&] { return noPermissionNoticeOpen(); };
         ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() > 0 || noticeOpen(); }, 30000));
         if (row.requested) {
             ASSERT_EQ(requests.count(), 1);
@@ -868,4 +996,23 @@ TEST_F(GameUtilTest, TheFolderRepairRunsTheLauncherWithoutHoldingThePage)
     }
     RootPathLauncher::setWaitMs(0);
     qunsetenv("ZG_ROOT_PATH_SCRIPT");
+}
+
+// A launcher the system refuses to start (1223, the user declined) is logged, and the page asks
+// nothing more.
+TEST_F(GameUtilTest, ARefusedLauncherStartIsOnlyLogged)
+{
+    showMainWindow();
+    placeLauncher();
+    platform::ShellLayer::setInstance(std::make_shared<platform::ScriptedShellLayer>(1223));
+    repository->setGameInfo(37, kTwoEditions);
+    repository->setInstallPath(37, root.path() + "/blocked/K6");
+    QSignalSpy requests(games.get(), &MyGamesModel::sigDownloadGameReq);
+    LogCapture log;
+    emit games->sigDiskPermissionNotEnough(37);
+    QCoreApplication::processEvents();
+    platform::ShellLayer::setInstance(nullptr);
+    EXPECT_TRUE(log.contains("run launcher failed")) << log.text();
+    EXPECT_FALSE(noPermissionNoticeOpen()) << log.text();
+    EXPECT_EQ(requests.count(), 0);
 }

@@ -4,17 +4,26 @@
 
 #include "BackgroundCache.h"
 
+#include "Clips.h"
 #include "DialogTest.h"
+#include "Downloader.h"
 #include "FfmpegWork.h"
 #include "File.h"
+#include "GlobalSignalModel.h"
 #include "IpcModel.h"
 #include "K6TestSupport.h"
+#include "LogCapture.h"
 #include "MyGamesModel.h"
+#include "MyGamesTypes.h"
 #include "RepositoryModel.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -52,6 +61,25 @@ const QString kNewsEntry = QStringLiteral(
     R"( "url": "https://example.org/1", "action_type": 1, "release_time": 1533810354}]}],)"
     R"( "banners": [{"image": "https://example.org/b.png", "title_icon": "i", "title": "活动",)"
     R"( "url": "https://example.org/b"}]})");
+
+QByteArray png()
+{
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Lets the cache writes on the thread pool end and the GUI-thread steps they post run.
+void finishCacheWrites()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+}
 
 } // namespace
 
@@ -162,4 +190,191 @@ TEST_F(K6BackgroundViewModelTest, FramesReachThePageOnlyWhileItCanBeSeen)
     const size_t afterLoading = view.images.size();
     model->onNextVideoFrame(frame);
     EXPECT_EQ(view.images.size(), afterLoading) << "any game loading drops the frames";
+}
+
+// A server's addresses whose names, once decoded, would leave the cache folders: every file lands
+// directly in the images folder or the game's video folder.
+TEST_F(K6BackgroundViewModelTest, HostileAddressesStayInTheCacheFolders)
+{
+    const auto model = makeViewModel();
+    repository->setLastGameId(28); // a written video is stored, not played
+    const QString images = QFileInfo(background::imageCachePath("https://x/a.png")).absolutePath();
+    const QString videos = QFileInfo(background::videoCachePath(37, "https://x/a.mp4")).absolutePath();
+    const QStringList outside{QDir::cleanPath(images + "/../../../outside"),
+                              QDir::cleanPath(videos + "/../../../outside")};
+    for (const QString &folder : outside)
+        ASSERT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
+    const struct
+    {
+        const char *image;
+        const char *video;
+    } rows[] = {
+        {"https://cdn.example.org/bg/a%2F..%2F..%2F..%2Foutside%2Fx.png",
+         "https://cdn.example.org/bg/v%2F..%2F..%2F..%2Foutside%2Fy.mp4"},
+        {"https://cdn.example.org/bg/..%5C..%5C..%5Coutside%5Cw.png",
+         "https://cdn.example.org/bg/..%5C..%5Coutside%5Cz.mp4"},
+        {"https://cdn.example.org/bg/%2E%2E", "https://cdn.example.org/bg/%2E%2E%2F"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.image);
+        model->onBgImageDownloaded(true, row.image, png().toStdString());
+        model->onBgVideoDownloaded(true, row.video, "not a video");
+        finishCacheWrites();
+    }
+    for (const QString &folder : outside)
+        EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            << folder.toStdString();
+    int written = 0;
+    QDirIterator all(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        const QFileInfo file(all.next());
+        if (!file.fileName().endsWith(QLatin1String(".png"))
+            && !file.fileName().startsWith(QLatin1String("backgroundVideo")))
+            continue;
+        ++written;
+        EXPECT_TRUE(file.absolutePath() == images || file.absolutePath() == videos)
+            << file.absoluteFilePath().toStdString();
+    }
+    EXPECT_GE(written, 4) << "the named files are written, inside";
+}
+
+// A write cut off midway (a full disk) leaves nothing under the cached name, so that the next
+// look-up fetches again; an uncut write then stores the whole content.
+TEST_F(K6BackgroundViewModelTest, ACutWriteLeavesNoFileUnderTheCachedName)
+{
+    const auto model = makeViewModel();
+    repository->setLastGameId(28);
+    const std::string video = "https://cdn.example.org/v/intro.mp4";
+    const std::string image = "https://cdn.example.org/bg/still.png";
+    const QString cachedVideo = background::videoCachePath(37, video);
+    const QString cachedImage = background::imageCachePath(image);
+    const std::string content(64 * 1024, 'v');
+    struct FaultScope
+    {
+        FaultScope() { Util::Net::setWriteWholeFault([](const QString &) { return true; }); }
+        ~FaultScope() { Util::Net::setWriteWholeFault({}); }
+    };
+    {
+        const FaultScope cut;
+        LogCapture log;
+        model->onBgVideoDownloaded(true, video, content);
+        model->onBgImageDownloaded(true, image, png().toStdString());
+        finishCacheWrites();
+        EXPECT_TRUE(log.contains("file open fail " + cachedVideo.toStdString()));
+        EXPECT_FALSE(QFileInfo::exists(cachedImage));
+        EXPECT_TRUE(QDir(QFileInfo(cachedVideo).absolutePath())
+                        .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                        .isEmpty())
+            << "no part and no temporary file";
+        EXPECT_EQ(background::findCachedVideo(37, video), QString());
+    }
+    model->onBgVideoDownloaded(true, video, content);
+    model->writeToCache(image, png().toStdString());
+    finishCacheWrites();
+    QFile written(cachedVideo);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), content);
+    EXPECT_TRUE(QFileInfo::exists(cachedImage));
+    EXPECT_EQ(background::findCachedVideo(37, video), cachedVideo);
+}
+
+// The page's own player over a cached clip of numbered pictures, with the main window in its
+// game scene and 37 the last game.
+class K6BackgroundPlayerTest : public K6BackgroundViewModelTest
+{
+protected:
+    void SetUp() override
+    {
+        main = showMainWindow();
+        emit games->sigSwitchScene(ui::SceneTypeGame);
+        repository->setLastGameId(37);
+        const std::string url = "https://cdn.example.org/v/clip.mp4";
+        const QString cached = background::videoCachePath(37, url);
+        QDir().mkpath(QFileInfo(cached).absolutePath());
+        ASSERT_TRUE(QFile::copy(clips::colours(clipFolder.path(), clips::Audio::None), cached));
+        repository->setGameInfo(
+            37, QStringLiteral(R"({"app_id": 37, "background_video": "%1"})").arg(url.c_str()));
+        model = makeViewModel();
+        player = model->player();
+        model->updateVideo();
+        ASSERT_TRUE(waitForPlaying());
+    }
+
+    bool waitForPlaying()
+    {
+        return QTest::qWaitFor([&] { return player->isPlaying(); }, 10000);
+    }
+    // Waits until the page has been shown a picture other than the first one.
+    bool waitForALaterPicture()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return view.images.size() > 1
+                       && clips::pictureNumber(view.images.back())
+                              != clips::pictureNumber(view.images.front());
+            },
+            10000);
+    }
+
+    QTemporaryDir clipFolder;
+    MainWindow *main = nullptr;
+    std::shared_ptr<K6BackgroundWidgetViewModel> model;
+    FfmpegWork *player = nullptr;
+};
+
+TEST_F(K6BackgroundPlayerTest, TheWindowStateSuspendsOrStopsThePlayerWithoutItsActiveBit)
+{
+    const auto hub = ModelProvider::getModel<GlobalSignalModel>();
+    const struct
+    {
+        const char *name;
+        int state;
+        bool suspended;
+        bool stopped; // with the first picture shown
+    } rows[] = {
+        {"minimised", 1, true, false},
+        {"restored", 0, false, false},
+        {"minimised and active", 9, true, false},
+        {"restored", 0, false, false},
+        {"minimised over maximised", 3, true, true},
+        {"restored", 0, false, false},
+        {"minimised over maximised and active", 11, true, true},
+        {"restored", 0, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.stopped) {
+            ASSERT_TRUE(waitForALaterPicture());
+        }
+        emit hub->sigWindowState(row.state);
+        EXPECT_EQ(player->suspended(), row.suspended);
+        if (row.stopped) {
+            EXPECT_FALSE(player->isPlaying());
+            EXPECT_FALSE(player->isRunning()) << "stopped by hand";
+            EXPECT_EQ(clips::pictureNumber(view.images.back()), 0) << "the first picture";
+        } else {
+            EXPECT_TRUE(waitForPlaying()) << "a restore starts the cached video again";
+        }
+    }
+}
+
+TEST_F(K6BackgroundPlayerTest,
+       OutsideTheGameSceneThePlayerStaysPausedAndLeavingShowsTheFirstPicture)
+{
+    emit games->sigSwitchScene(ui::SceneTypeStore);
+    emit games->sigSwitchToGamePage(37);
+    EXPECT_TRUE(player->paused()) << "the store scene, the page visible";
+    EXPECT_TRUE(player->isRunning());
+    emit games->sigSwitchScene(ui::SceneTypeGame);
+    emit games->sigSwitchToGamePage(37);
+    EXPECT_FALSE(player->paused());
+
+    ASSERT_TRUE(waitForALaterPicture());
+    const size_t shown = view.images.size();
+    emit games->sigSwitchToOtherPage();
+    EXPECT_FALSE(player->isRunning());
+    ASSERT_EQ(view.images.size(), shown + 1);
+    EXPECT_EQ(clips::pictureNumber(view.images.back()), 0) << "the first picture, as a still";
+    emit games->sigSwitchToOtherPage();
+    EXPECT_EQ(view.images.size(), shown + 1) << "a stopped player shows nothing more";
 }

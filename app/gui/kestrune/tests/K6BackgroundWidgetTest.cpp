@@ -3,6 +3,7 @@
 #include "K6PageTest.h"
 
 #include "GameCallBridge.h"
+#include "ImageProvider.h"
 #include "LinkRecorder.h"
 #include "RepositoryModel.h"
 #include "SaveShot.h"
@@ -126,6 +127,63 @@ TEST_F(K6BackgroundWidgetTest, ThePageWithThreeBannersAndSixHeadlines)
     ASSERT_NO_FATAL_FAILURE(showNewsAndBanners());
     EXPECT_EQ(item("banner")->property("count").toInt(), 3);
     EXPECT_TRUE(saveShot(widget.get(), "k6_page_banners_news"));
+}
+
+// One banner fills the carousel; several get 574 x 322 slots, the last banner first; an empty
+// list empties it.
+TEST_F(K6BackgroundWidgetTest, TheBannerSlotsFollowTheirCount)
+{
+    QQuickItem *carousel = item("myPathView");
+    ASSERT_NE(carousel, nullptr);
+    const auto slotAt = [&](int index) {
+        QQuickItem *slot = nullptr;
+        QMetaObject::invokeMethod(carousel, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, slot),
+                                  Q_ARG(int, index));
+        return slot;
+    };
+    // Banner n shows the provider's picture n.
+    auto *pictures = static_cast<ImageProvider *>(
+        widget->quickWidget()->engine()->imageProvider(QStringLiteral("imgProvider")));
+    for (int n = 1; n <= 3; ++n) {
+        QImage picture(16, 9, QImage::Format_RGB32);
+        picture.fill(QColor(n * 60, 0, 0));
+        pictures->setImage(picture, n);
+    }
+    const auto banners = [](int count) {
+        QStringList list;
+        for (int n = 1; n <= count; ++n)
+            list << QStringLiteral(R"({"image": "image://imgProvider/id=%1", "url": ""})").arg(n);
+        return QStringLiteral("[%1]").arg(list.join(','));
+    };
+    const struct
+    {
+        int count;
+        QStringList order; // the slots' pictures from the first
+    } rows[] = {
+        {1, {"id=1"}},
+        {3, {"id=3", "id=1", "id=2"}},
+        {0, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.count);
+        QMetaObject::invokeMethod(page(), "qmlUpdateBanner", Q_ARG(QVariant, banners(row.count)));
+        ASSERT_EQ(item("banner")->property("count").toInt(), row.count);
+        // The carousel makes its slots when it is laid out.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return row.order.isEmpty() || slotAt(row.order.size() - 1) != nullptr; }, 5000));
+        for (int i = 0; i < row.order.size(); ++i) {
+            QQuickItem *slot = slotAt(i);
+            ASSERT_NE(slot, nullptr) << i;
+            const QSizeF expected = row.count == 1 ? carousel->size() : QSizeF(574, 322);
+            EXPECT_EQ(slot->size(), expected) << i;
+            QQuickItem *picture = find(slot, QStringLiteral("bannerImage"));
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->property("source").toUrl().fileName().toStdString(),
+                      row.order.at(i).toStdString())
+                << i;
+        }
+        EXPECT_EQ(slotAt(row.order.size()), nullptr);
+    }
 }
 
 TEST_F(K6BackgroundWidgetTest, TheFoldedPageShowsNoNewsWhereTheExpandedOneDid)

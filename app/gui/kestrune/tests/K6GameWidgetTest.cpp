@@ -1,5 +1,6 @@
 // The K6 game page's native side: the QR-code tip's place, the visibility announcement, the
-// download tip, the roll-up, the refresh timer and the uninstall request found on show.
+// download tip, the roll-up and the logo, the refresh timer and the uninstall request found on
+// show.
 #include "K6GameWidget.h"
 
 #include "ArrowTip.h"
@@ -119,16 +120,84 @@ TEST_F(K6GameWidgetTest, RollingAnimatesOnlyAChange)
 TEST_F(K6GameWidgetTest, TheRefreshRunsWhileShownAndNeverForZero)
 {
     {
-        auto page = makePage(R"({"app_id": 37, "game_library_activity_news_sync": 90})");
-        EXPECT_EQ(page->viewModel().refreshTimer().interval(), 90000);
+        const K6GameWidget bare(37, main);
+        bare.viewModel().startRefresh();
+        EXPECT_FALSE(bare.viewModel().refreshTimer().isActive()) << "no entry: no timer";
+    }
+    const struct
+    {
+        const char *name;
+        QString entry;
+        int intervalMs; // 0: no timer
+    } rows[] = {
+        {"90 s", R"({"app_id": 37, "game_library_activity_news_sync": 90})", 90000},
+        {"1 s, as given", R"({"app_id": 37, "game_library_activity_news_sync": 1})", 1000},
+        {"zero", R"({"app_id": 37, "game_library_activity_news_sync": 0})", 0},
+        {"negative", R"({"app_id": 37, "game_library_activity_news_sync": -30})", 0},
+        {"not in the entry: the record's 60 s", R"({"app_id": 37})", 60000},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto page = makePage(row.entry);
         page->whenShow();
-        EXPECT_TRUE(page->viewModel().refreshTimer().isActive());
+        EXPECT_EQ(page->viewModel().refreshTimer().isActive(), row.intervalMs > 0);
+        if (row.intervalMs == 0)
+            continue;
+        EXPECT_EQ(page->viewModel().refreshTimer().interval(), row.intervalMs);
         page->whenHide();
         EXPECT_FALSE(page->viewModel().refreshTimer().isActive());
     }
-    auto page = makePage(R"({"app_id": 37, "game_library_activity_news_sync": 0})");
+
+    auto page = makePage(R"({"app_id": 37, "game_library_activity_news_sync": 90})");
+    QSignalSpy fetched(games.get(), &MyGamesModel::sigFetchGameDetail);
+    page->viewModel().refreshTimer().setInterval(1);
     page->whenShow();
-    EXPECT_FALSE(page->viewModel().refreshTimer().isActive()) << "0 starts no timer";
+    ASSERT_TRUE(fetched.wait(5000));
+    EXPECT_EQ(fetched.front(), QVariantList{37}) << "each timeout asks for the game's details";
+}
+
+// The page functions are recorded by a page of the test's own in place of the title's.
+TEST_F(K6GameWidgetTest, TheLogoMovesOnlyForTheLastGameAndNeverInAMaximisedWindow)
+{
+    auto page = makePage();
+    const QString recorder = root.filePath("Recorder.qml");
+    writeFile(recorder,
+              "import QtQuick 2.12\nItem {\n    property string calls: \"\"\n"
+              "    function qmlShowLogo(show) { calls += \"logo \" + show + \";\" }\n"
+              "    function qmlContentOffset(lower) { calls += \"offset \" + lower + \";\" }\n"
+              "}\n");
+    QQuickWidget *quick = page->background()->quickWidget();
+    quick->setSource(QUrl::fromLocalFile(recorder));
+    ASSERT_NE(quick->rootObject(), nullptr) << quick->errors().value(0).toString().toStdString();
+    const auto calls = [&] {
+        return quick->rootObject()->property("calls").toString().toStdString();
+    };
+
+    repository->setLastGameId(28);
+    page->animateLogo(true);
+    page->animateLogo(false);
+    EXPECT_EQ(calls(), "") << "another last game";
+    repository->setLastGameId(37);
+    page->animateLogo(true);
+    EXPECT_EQ(calls(), "logo false;offset false;");
+    page->animateLogo(false);
+    EXPECT_EQ(calls(), "logo false;offset false;offset true;") << "the logo follows later";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QString::fromStdString(calls()).endsWith("logo true;"); }, 5000));
+
+    // The offscreen screen is smaller than the window's minimum, which would undo the maximising.
+    main->setMinimumSize(400, 300);
+    main->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isMaximized(); }, 5000));
+    const std::string before = calls();
+    page->animateLogo(true);
+    page->background()->qmlShowLogo(true);
+    page->background()->qmlContentOffset(true);
+    EXPECT_EQ(calls(), before) << "maximised";
+    main->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->isMaximized(); }, 5000));
+    page->background()->qmlShowLogo(false);
+    EXPECT_EQ(calls(), before + "logo false;");
 }
 
 TEST_F(K6GameWidgetTest, AnUninstallRequestInStartAsksForTheUninstall)

@@ -33,6 +33,8 @@ public:
     void resume();
     void setSuspended(bool suspended);
     void setAudioMuted(bool muted);
+    bool paused() const { return m_paused; }
+    bool suspended() const { return m_suspended; }
 
     AudioFormat outputFormat() const { return m_output; }
     // The video packets read ahead and not yet taken by the video thread.
