@@ -250,10 +250,10 @@ void DevServer::writeServiceSettings() const
     ServiceSettings::setValue(QStringLiteral("service/httpdns/mainlandUpdateHost"), self);
     ServiceSettings::setValue(QStringLiteral("service/httpdns/overseaUpdateHost"), self);
     ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"), self);
-    // The K204 title pages' addresses, their paths kept.
+    // The K204 title pages' addresses and the name-service look-up's, their paths kept.
     for (const char *key : {"service/k204/updateBaseUrl", "service/k204/innerListBaseUrl",
                             "service/k204/innerPatchBaseUrl", "service/k204/packageBaseUrl",
-                            "service/k204/reportEndpoint"}) {
+                            "service/k204/reportEndpoint", "service/nsTool/url"}) {
         QUrl address(ServiceSettings::text(QString::fromLatin1(key)));
         address.setPort(m_httpsPort);
         ServiceSettings::setValue(QString::fromLatin1(key), address.toString());

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 namespace netcheck {
 
 QUrl publicWebSite()
@@ -175,6 +177,7 @@ void KivNetWorkCheckDialogViewModel::checkHosts(const NetworkProbConfigData &con
 
 void KivNetWorkCheckDialogViewModel::onFinishDetection(int code)
 {
+    SPDLOG_INFO("[prob] network check {} ended, {} failed", m_gameId, code);
     reportAll(1, unsigned(code));
 }
 

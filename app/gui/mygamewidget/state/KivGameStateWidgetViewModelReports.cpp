@@ -153,6 +153,7 @@ void KivGameStateWidgetViewModel::showNetworkCheckDlg()
             getMainWindow(), ViewParams{{QStringLiteral("gameId"), QString::number(m_gameId)}});
         KivNetWorkCheckDialog *dialog = m_networkDialog;
         connect(dialog, &KivNetWorkCheckDialog::closed, this, [this, dialog] {
+            SPDLOG_INFO("[prob] network check {} closed", m_gameId);
             if (m_networkDialog == dialog)
                 m_networkDialog = nullptr;
             dialog->deleteLater();

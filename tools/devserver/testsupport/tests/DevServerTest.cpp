@@ -262,13 +262,14 @@ TEST_F(DevServerTest, TheServiceSettingsNameThisServerForEveryServiceHost)
         SCOPED_TRACE(key);
         EXPECT_EQ(ServiceSettings::text(QString::fromLatin1(key)), self);
     }
-    // The title pages' addresses too, each with its own path.
+    // The title pages' and the name-service look-up's addresses too, each with its own path.
     for (const auto &[key, path] :
          {std::pair{"service/k204/updateBaseUrl", "/k204"},
           std::pair{"service/k204/innerListBaseUrl", "/k204inner"},
           std::pair{"service/k204/innerPatchBaseUrl", "/k204inner"},
           std::pair{"service/k204/packageBaseUrl", "/k204/packages"},
-          std::pair{"service/k204/reportEndpoint", "/k204/report"}}) {
+          std::pair{"service/k204/reportEndpoint", "/k204/report"},
+          std::pair{"service/nsTool/url", "/jsonify/"}}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(ServiceSettings::text(QString::fromLatin1(key)),
                   QStringLiteral("https://%1%2").arg(self, QString::fromLatin1(path)));
