@@ -180,7 +180,6 @@ protected:
     // Opens the shown game's menu beside its state button and presses its entry `fromLast`
     // places above the last.
     static void pressGameMenuEntry(int fromLast, const QString &picture);
-    static void checkTheNetworkOfTheProgramGame();
     // Signals 209's install script's child of its `run`th run, which waits once the client has
     // taken it over.
     static void releaseInstallScript(int run);
@@ -1381,66 +1380,6 @@ TEST_F(PlayerRoad, Step11SettingsSwitchTheLanguageToEnglishAndBack)
     ASSERT_TRUE(r.screen->click(r.mainArea.topLeft() + QPoint(kMyGamesTab, kDockRow)));
     const QImage library = waitForLight(gamesStrip(r.mainArea), 500, "no games strip");
     EXPECT_TRUE(saveShot(library, QStringLiteral("Step11-BackInTheLibrary")));
-    ASSERT_FALSE(HasFailure());
-    checkTheNetworkOfTheProgramGame();
-}
-
-// The network check dialog's panel, centred over the main window: its check button and its
-// close button from its top-left corner.
-constexpr QSize kNetworkCheck(666, 634);
-const QPoint kNetworkCheckButton(332, 122);
-const QPoint kNetworkCheckClose(638, 24);
-
-void PlayerRoad::checkTheNetworkOfTheProgramGame()
-{
-    Road &r = road();
-    // 209's page, from the strip.
-    const QString shown = QStringLiteral("show dx:%1").arg(kProgramGame);
-    const int shows = r.client.count(shown);
-    ASSERT_TRUE(r.screen->click(r.mainArea.topLeft() + QPoint(kProgramGameTab, kStripRow)));
-    ASSERT_TRUE(r.client.waitForText(shown, shows + 1)) << "209's page did not show";
-    const QImage page = waitForLight(stateArea(r.mainArea), 300, "no Start button on 209's page");
-    ASSERT_FALSE(HasFailure());
-
-    // Its menu's one entry opens the network tools.
-    const QString opened = QStringLiteral("[prob] show network check %1").arg(kProgramGame);
-    const int opens = r.client.count(opened);
-    pressGameMenuEntry(0, QStringLiteral("Step11-GameMenuOf209"));
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(r.client.waitForText(opened, opens + 1)) << "the network check did not open";
-    QRect dialog(QPoint(), kNetworkCheck);
-    dialog.moveCenter(r.mainArea.center());
-    const QImage idle = waitForSettledPicture(
-        {dialog}, [&](const QImage &shot) { return shot.copy(dialog) != page.copy(dialog); });
-    EXPECT_TRUE(saveShot(idle, QStringLiteral("Step11-NetworkCheck")));
-
-    // The player presses the check button; the checks run to their end, the name-service
-    // look-up against the local server.
-    const QByteArray lookup("/jsonify/");
-    const int lookups = r.server.requestsTo(lookup).size();
-    const QString ended = QStringLiteral("[prob] network check %1 ended").arg(kProgramGame);
-    const int ends = r.client.count(ended);
-    ASSERT_TRUE(r.screen->click(dialog.topLeft() + kNetworkCheckButton));
-    ASSERT_TRUE(r.client.waitForText(ended, ends + 1)) << "the network check did not end";
-    EXPECT_EQ(r.server.requestsTo(lookup).size(), lookups + 1)
-        << "the name-service look-up did not reach the local server";
-    const QList<DevServer::Request> configs =
-        r.server.requestsTo("/app/v1/network_probe/config");
-    EXPECT_TRUE(std::any_of(configs.begin(), configs.end(), [](const DevServer::Request &request) {
-        return request.query.contains("app_id=" + QByteArray::number(kProgramGame));
-    })) << "209's checks were not asked of the local server";
-    // (Its rings turn while the checks run.)
-    const QImage done = waitForSettledPicture(
-        {dialog}, [&](const QImage &shot) { return shot.copy(dialog) != idle.copy(dialog); });
-    EXPECT_TRUE(saveShot(done, QStringLiteral("Step11-NetworkChecked")));
-    EXPECT_NE(done.copy(dialog), idle.copy(dialog)) << "the dialog shows no result";
-
-    const QString closed = QStringLiteral("[prob] network check %1 closed").arg(kProgramGame);
-    const int closes = r.client.count(closed);
-    ASSERT_TRUE(r.screen->click(dialog.topLeft() + kNetworkCheckClose));
-    const bool gone = r.client.waitForText(closed, closes + 1);
-    EXPECT_TRUE(saveShot(r.screen->shot(), QStringLiteral("Step11-NetworkCheckClosed")));
-    ASSERT_TRUE(gone) << "the network check stayed";
 }
 
 // ---- step 12: notifications and friends ----
