@@ -177,6 +177,9 @@ protected:
     static void openFromMoreGames(QPoint entry, int wheelDown = 0);
     // Until the client's main window shows; it is the road's from then on.
     static bool waitForMainWindow();
+    // Finds the client's main window and its place again (a starting client can replace its
+    // first window, and place its window after it maps); false while it has none.
+    static bool findMainWindowAgain();
     // Opens the shown game's menu beside its state button and presses its entry `fromLast`
     // places above the last.
     static void pressGameMenuEntry(int fromLast, const QString &picture);
@@ -269,13 +272,15 @@ QRect dockArea(const QRect &window)
 
 bool PlayerRoad::waitForMainWindow()
 {
+    return road().client.waitUntil([] { return findMainWindowAgain(); });
+}
+
+bool PlayerRoad::findMainWindowAgain()
+{
     Road &r = road();
-    if (!r.client.waitUntil([&] {
-            return (r.mainWindow = r.screen->window(QStringLiteral("ZorvaGames"), r.client.pid()));
-        }))
-        return false;
+    r.mainWindow = r.screen->window(QStringLiteral("ZorvaGames"), r.client.pid());
     r.mainArea = r.screen->geometry(r.mainWindow);
-    return true;
+    return r.mainWindow != 0;
 }
 
 // A strip along the bottom of the main window `window`'s page.
@@ -1326,10 +1331,7 @@ void PlayerRoad::switchLanguage(int entry, const QString &tip, const QString &st
         << "the restarted client's store page never reported ready";
     ASSERT_TRUE(waitForMainWindow()) << "the restarted client shows no main window";
     const auto store = [&](const QImage &shot) {
-        // (A starting client can replace its first window, and place its window after it maps.)
-        r.mainWindow = r.screen->window(QStringLiteral("ZorvaGames"), r.client.pid());
-        r.mainArea = r.screen->geometry(r.mainWindow);
-        return r.mainWindow != 0 && storeShows(shot, r.mainArea);
+        return findMainWindowAgain() && storeShows(shot, r.mainArea);
     };
     const QImage back = waitForPicture(store);
     EXPECT_TRUE(saveShot(back, step + QStringLiteral("-Restarted")));
@@ -1820,8 +1822,10 @@ TEST_F(PlayerRoad, Step15BWithNoClientRunningTheLinkStartsIt)
     ASSERT_TRUE(waitForMainWindow()) << "the started client shows no main window";
     ASSERT_TRUE(r.client.waitUntil([&] { return newsRequests(r.server, kLinkedGame) > asked; }))
         << "the started client did not open the linked game's page";
-    const QRect content = pageContent(r.mainArea);
-    const auto shown = [&](const QImage &shot) { return countPixels(shot, content, isLight) > 800; };
+    const auto shown = [&](const QImage &shot) {
+        return findMainWindowAgain()
+               && countPixels(shot, pageContent(r.mainArea), isLight) > 800;
+    };
     const QImage page = waitForPicture(shown);
     EXPECT_TRUE(saveShot(page, QStringLiteral("Step15-StartedByTheLink")));
     EXPECT_TRUE(shown(page)) << "the linked game's page is not on the screen";
@@ -1897,7 +1901,9 @@ TEST_F(PlayerRoad, Step16TheOfferedUpdateIsInstalledAndTheClientComesBack)
     ASSERT_TRUE(writeFile(downloads.filePath(goOn), {}, QFile::ReadOwner | QFile::WriteOwner));
     ASSERT_TRUE(r.client.follow(client)) << "the installer started no client";
     ASSERT_TRUE(waitForMainWindow()) << "the client that came back shows no main window";
-    const auto store = [&](const QImage &shot) { return storeShows(shot, r.mainArea); };
+    const auto store = [&](const QImage &shot) {
+        return findMainWindowAgain() && storeShows(shot, r.mainArea);
+    };
     const QImage back = waitForPicture(store);
     EXPECT_TRUE(saveShot(back, QStringLiteral("Step16-ClientBack")));
     EXPECT_TRUE(store(back)) << "the client that came back does not show the store";
