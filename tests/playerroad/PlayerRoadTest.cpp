@@ -1973,16 +1973,20 @@ TEST_F(PlayerRoad, Step16BTheSilentUpdateRunsThePostUpdateProgramAndTheClientCom
     const QDir versionFolder(r.prefix + QLatin1Char('/') + latest);
     ASSERT_TRUE(QFileInfo(versionFolder.filePath(QStringLiteral("qlib.msg"))).isFile());
 
-    // The store shows, with the update button in the dock; the player presses it.
-    const QRect dock = dockArea(r.mainArea);
+    // The store shows, with the update button in the dock; the player presses it. (A started
+    // window can be placed after it first maps: its place is read with each picture.)
+    const auto store = [&](const QImage &shot) {
+        r.mainArea = r.screen->geometry(r.mainWindow);
+        return storeShows(shot, r.mainArea);
+    };
     const auto buttonShows = [&](const QImage &shot) {
-        return storeShows(shot, r.mainArea) && countPixels(shot, dock, isUpdateBlue) > 30;
+        return store(shot) && countPixels(shot, dockArea(r.mainArea), isUpdateBlue) > 30;
     };
     const QImage offered = waitForPicture(buttonShows);
     EXPECT_TRUE(saveShot(offered, QStringLiteral("Step16B-UpdateButton")));
     ASSERT_TRUE(buttonShows(offered)) << "the dock shows no update button";
     const int signIns = r.client.count(QStringLiteral(R"(login/ws_token, response: {"code": 200,)"));
-    ASSERT_TRUE(r.screen->click(pixelBounds(offered, dock, isUpdateBlue).center()));
+    ASSERT_TRUE(r.screen->click(pixelBounds(offered, dockArea(r.mainArea), isUpdateBlue).center()));
     ASSERT_TRUE(r.client.waitForExit()) << "the client did not hand over to the new version";
     // The hand-over's code 774, of which an exit status keeps the low byte.
     EXPECT_EQ(r.client.exitCode(), 774 & 0xff);
@@ -2003,7 +2007,6 @@ TEST_F(PlayerRoad, Step16BTheSilentUpdateRunsThePostUpdateProgramAndTheClientCom
     ASSERT_TRUE(r.client.waitForText(
         QStringLiteral(R"(login/ws_token, response: {"code": 200,)"), signIns + 1))
         << "the client that came back is not signed in";
-    const auto store = [&](const QImage &shot) { return storeShows(shot, r.mainArea); };
     const QImage back = waitForPicture(store);
     EXPECT_TRUE(saveShot(back, QStringLiteral("Step16B-ClientBack")));
     EXPECT_TRUE(store(back)) << "the client that came back does not show the store";
