@@ -1991,7 +1991,11 @@ TEST_F(PlayerRoad, Step16BTheSilentUpdateRunsThePostUpdateProgramAndTheClientCom
     // The hand-over's code 774, of which an exit status keeps the low byte.
     EXPECT_EQ(r.client.exitCode(), 774 & 0xff);
 
-    // The post-update program moved the uninstaller's files into the folder above.
+    ASSERT_TRUE(r.client.follow(client)) << "the new version started no client";
+    ASSERT_TRUE(waitForMainWindow()) << "the client that came back shows no main window";
+
+    // The post-update program moved the uninstaller's files into the folder above (read while
+    // the client that came back runs: the waits end with the followed client).
     QFile moved(r.prefix + QStringLiteral("/qlib.msg"));
     const auto replaced = [&] {
         return !versionFolder.exists(QStringLiteral("qlib.msg")) && moved.exists()
@@ -2001,9 +2005,6 @@ TEST_F(PlayerRoad, Step16BTheSilentUpdateRunsThePostUpdateProgramAndTheClientCom
         << "the post-update program did not replace the uninstaller's files";
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
     EXPECT_EQ(moved.readAll(), "messages " + latest.toUtf8());
-
-    ASSERT_TRUE(r.client.follow(client)) << "the new version started no client";
-    ASSERT_TRUE(waitForMainWindow()) << "the client that came back shows no main window";
     ASSERT_TRUE(r.client.waitForText(
         QStringLiteral(R"(login/ws_token, response: {"code": 200,)"), signIns + 1))
         << "the client that came back is not signed in";
