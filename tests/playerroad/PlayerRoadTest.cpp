@@ -1974,10 +1974,12 @@ TEST_F(PlayerRoad, Step16BTheSilentUpdateRunsThePostUpdateProgramAndTheClientCom
     ASSERT_TRUE(QFileInfo(versionFolder.filePath(QStringLiteral("qlib.msg"))).isFile());
 
     // The store shows, with the update button in the dock; the player presses it. (A started
-    // window can be placed after it first maps: its place is read with each picture.)
+    // client's main window can be mapped anew, or placed, after it first shows: it is found
+    // again with each picture.)
     const auto store = [&](const QImage &shot) {
-        r.mainArea = r.screen->geometry(r.mainWindow);
-        return storeShows(shot, r.mainArea);
+        r.mainWindow = r.screen->window(QStringLiteral("ZorvaGames"), r.client.pid());
+        r.mainArea = r.mainWindow != 0 ? r.screen->geometry(r.mainWindow) : QRect();
+        return r.mainWindow != 0 && storeShows(shot, r.mainArea);
     };
     const auto buttonShows = [&](const QImage &shot) {
         return store(shot) && countPixels(shot, dockArea(r.mainArea), isUpdateBlue) > 30;
