@@ -1909,6 +1909,120 @@ TEST_F(PlayerRoad, Step16TheOfferedUpdateIsInstalledAndTheClientComesBack)
     EXPECT_TRUE(store(back)) << "the client that came back does not show the store";
 }
 
+// The blue face of the title dock's update button ("update" in #1B91FF).
+bool isUpdateBlue(QRgb pixel)
+{
+    return qBlue(pixel) >= 0xd0 && qRed(pixel) < 0x60 && qGreen(pixel) > 0x70 && qGreen(pixel) < 0xb0;
+}
+
+// The smallest rectangle around the pixels of `area` that satisfy `wanted`; null when none does.
+QRect pixelBounds(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &wanted)
+{
+    QRect bounds;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (wanted(image.pixel(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// The server offers a newer client to the silent check: the client started next fetches and
+// unpacks it beside its own folder and shows the dock's update button; the player presses it,
+// the client starts the post-update program of the new folder and hands over to that folder's
+// client (here a stand-in that starts the installed client again), which comes back signed in.
+TEST_F(PlayerRoad, Step16BTheSilentUpdateRunsThePostUpdateProgramAndTheClientComesBack)
+{
+    Road &r = road();
+    const QString client = QStringLiteral("ZorvaGamesInstaller");
+    const QString latest = QStringLiteral("1.18.41.0");
+    const QString name = QStringLiteral("ZorvaGamesInstaller-%1.zip").arg(latest);
+    // The new version's folder: the real post-update program, which (with "-r") moves the
+    // uninstaller's files into the folder above, and the client stand-in.
+    const QByteArray restart = "#!/bin/sh\nexec '" + QFile::encodeName(r.prefix)
+                               + "/bin/ZorvaGamesInstaller' \"$@\" >>'"
+                               + QFile::encodeName(r.client.outputFile()) + "' 2>&1\n";
+    const QJsonArray entries = {
+        QJsonObject{{"path", "ZorvaGamesPostUpdate"},
+                    {"source", r.prefix + QStringLiteral("/bin/ZorvaGamesPostUpdate")},
+                    {"mode", 0755}},
+        QJsonObject{{"path", client}, {"text", QString::fromUtf8(restart)}, {"mode", 0755}},
+        QJsonObject{{"path", "qlib"}, {"text", "uninstaller " + latest}},
+        QJsonObject{{"path", "qlib.msg"}, {"text", "messages " + latest}},
+        QJsonObject{{"path", "qlib.dat"}, {"text", "data " + latest}},
+    };
+    const QJsonObject package
+        = r.server.command({{"cmd", "webapi.package"}, {"name", name}, {"entries", entries}});
+    ASSERT_TRUE(package.value("ok").toBool()) << QJsonDocument(package).toJson().toStdString();
+    const QJsonObject offer{
+        {"windows",
+         QJsonObject{{"latest", latest},
+                     {"package_md5", package.value("md5").toString()},
+                     {"upgrade_url", r.server.httpsUrl(package.value("path").toString())},
+                     {"file_name", name},
+                     {"size", package.value("size").toInt()}}},
+        {"hook", QJsonObject{{"processname", "ZorvaGamesPostUpdate.exe"}, {"args", "-r"}}}};
+    DevServer::Reply reply;
+    reply.headers = {{"Content-Type", "application/json"}};
+    reply.body = QJsonDocument(QJsonObject{{"code", 200}, {"msg", "ok"}, {"data", offer}})
+                     .toJson(QJsonDocument::Compact);
+    // Only the next client's check is offered the version: the client that comes back has it.
+    r.server.script("GET", "/app/v1/download_client/upgrade", reply, 1);
+
+    ASSERT_TRUE(r.client.end()) << "the client did not end";
+    ASSERT_TRUE(waitForProgramToEnd(client)) << "a client of the road still runs";
+    ASSERT_TRUE(r.client.start(r.prefix + QStringLiteral("/bin/") + client,
+                               r.screen->environment(), r.client.outputFile()));
+    ASSERT_TRUE(waitForMainWindow()) << "the started client shows no main window";
+    ASSERT_TRUE(r.client.waitForText(QStringLiteral("silent upgrade of the client prepared")))
+        << "the client did not prepare the offered version" << r.client.tail();
+    const QDir versionFolder(r.prefix + QLatin1Char('/') + latest);
+    ASSERT_TRUE(QFileInfo(versionFolder.filePath(QStringLiteral("qlib.msg"))).isFile());
+
+    // The store shows, with the update button in the dock; the player presses it. (A started
+    // client's main window can be mapped anew, or placed, after it first shows: it is found
+    // again with each picture.)
+    const auto store = [&](const QImage &shot) {
+        r.mainWindow = r.screen->window(QStringLiteral("ZorvaGames"), r.client.pid());
+        r.mainArea = r.mainWindow != 0 ? r.screen->geometry(r.mainWindow) : QRect();
+        return r.mainWindow != 0 && storeShows(shot, r.mainArea);
+    };
+    const auto buttonShows = [&](const QImage &shot) {
+        return store(shot) && countPixels(shot, dockArea(r.mainArea), isUpdateBlue) > 30;
+    };
+    const QImage offered = waitForPicture(buttonShows);
+    EXPECT_TRUE(saveShot(offered, QStringLiteral("Step16B-UpdateButton")));
+    ASSERT_TRUE(buttonShows(offered)) << "the dock shows no update button";
+    const int signIns = r.client.count(QStringLiteral(R"(login/ws_token, response: {"code": 200,)"));
+    ASSERT_TRUE(r.screen->click(pixelBounds(offered, dockArea(r.mainArea), isUpdateBlue).center()));
+    ASSERT_TRUE(r.client.waitForExit()) << "the client did not hand over to the new version";
+    // The hand-over's code 774, of which an exit status keeps the low byte.
+    EXPECT_EQ(r.client.exitCode(), 774 & 0xff);
+
+    ASSERT_TRUE(r.client.follow(client)) << "the new version started no client";
+    ASSERT_TRUE(waitForMainWindow()) << "the client that came back shows no main window";
+
+    // The post-update program moved the uninstaller's files into the folder above (read while
+    // the client that came back runs: the waits end with the followed client).
+    QFile moved(r.prefix + QStringLiteral("/qlib.msg"));
+    const auto replaced = [&] {
+        return !versionFolder.exists(QStringLiteral("qlib.msg")) && moved.exists()
+               && QFile::exists(r.prefix + QStringLiteral("/qlib"));
+    };
+    ASSERT_TRUE(r.client.waitUntil(replaced, 60000, 250))
+        << "the post-update program did not replace the uninstaller's files";
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), "messages " + latest.toUtf8());
+    ASSERT_TRUE(r.client.waitForText(
+        QStringLiteral(R"(login/ws_token, response: {"code": 200,)"), signIns + 1))
+        << "the client that came back is not signed in";
+    const QImage back = waitForPicture(store);
+    EXPECT_TRUE(saveShot(back, QStringLiteral("Step16B-ClientBack")));
+    EXPECT_TRUE(store(back)) << "the client that came back does not show the store";
+    EXPECT_EQ(r.client.count(QStringLiteral("silent upgrade of the client prepared")), 1)
+        << "the client that came back prepared the version again";
+}
+
 TEST_F(PlayerRoad, Step17ExitFromTheTrayMenuEndsEverything)
 {
     Road &r = road();
