@@ -1979,13 +1979,9 @@ TEST_F(PlayerRoad, Step16BTheSilentUpdateRunsThePostUpdateProgramAndTheClientCom
     const QDir versionFolder(r.prefix + QLatin1Char('/') + latest);
     ASSERT_TRUE(QFileInfo(versionFolder.filePath(QStringLiteral("qlib.msg"))).isFile());
 
-    // The store shows, with the update button in the dock; the player presses it. (A started
-    // client's main window can be mapped anew, or placed, after it first shows: it is found
-    // again with each picture.)
+    // The store shows, with the update button in the dock; the player presses it.
     const auto store = [&](const QImage &shot) {
-        r.mainWindow = r.screen->window(QStringLiteral("ZorvaGames"), r.client.pid());
-        r.mainArea = r.mainWindow != 0 ? r.screen->geometry(r.mainWindow) : QRect();
-        return r.mainWindow != 0 && storeShows(shot, r.mainArea);
+        return findMainWindowAgain() && storeShows(shot, r.mainArea);
     };
     const auto buttonShows = [&](const QImage &shot) {
         return store(shot) && countPixels(shot, dockArea(r.mainArea), isUpdateBlue) > 30;
