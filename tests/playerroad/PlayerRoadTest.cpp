@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <csignal>
 #include <memory>
 
@@ -183,6 +184,7 @@ protected:
     // Opens the shown game's menu beside its state button and presses its entry `fromLast`
     // places above the last.
     static void pressGameMenuEntry(int fromLast, const QString &picture);
+    static void checkTheNetworkOfTheProgramGame();
     // Signals 209's install script's child of its `run`th run, which waits once the client has
     // taken it over.
     static void releaseInstallScript(int run);
@@ -1382,6 +1384,112 @@ TEST_F(PlayerRoad, Step11SettingsSwitchTheLanguageToEnglishAndBack)
     ASSERT_TRUE(r.screen->click(r.mainArea.topLeft() + QPoint(kMyGamesTab, kDockRow)));
     const QImage library = waitForLight(gamesStrip(r.mainArea), 500, "no games strip");
     EXPECT_TRUE(saveShot(library, QStringLiteral("Step11-BackInTheLibrary")));
+    ASSERT_FALSE(HasFailure());
+    checkTheNetworkOfTheProgramGame();
+}
+
+// The network check dialog's panel, centred over the main window: its check button from its
+// top-left corner, its title row, and the side of its top right corner, which holds the close
+// button.
+constexpr QSize kNetworkCheck(666, 634);
+const QPoint kNetworkCheckButton(332, 122);
+constexpr int kNetworkCheckCorner = 48;
+constexpr int kNetworkCheckTitleRow = 24;
+const QRgb kNetworkCheckBorder = qRgb(0x46, 0x46, 0x49);
+// The cross is drawn in grey (0xbd), its edges darker; the panel's ground is far below.
+constexpr int kNetworkCheckCrossGrey = 150;
+
+namespace {
+
+// The border's grey, give or take what the scaled drawing blends into it.
+bool isNetworkCheckBorder(QRgb pixel)
+{
+    constexpr int kSlack = 6;
+    return std::abs(qRed(pixel) - qRed(kNetworkCheckBorder)) <= kSlack
+        && std::abs(qGreen(pixel) - qGreen(kNetworkCheckBorder)) <= kSlack
+        && std::abs(qBlue(pixel) - qBlue(kNetworkCheckBorder)) <= kSlack;
+}
+
+// The panel's rectangle by its one-pixel border: up from a point inside it to the top, then
+// right along its title row; invalid if either is not found.
+QRect networkCheckPanel(const QImage &shot, QPoint inside)
+{
+    int top = inside.y();
+    while (top > 0 && !isNetworkCheckBorder(shot.pixel(inside.x(), top)))
+        --top;
+    const int row = top + kNetworkCheckTitleRow;
+    int right = inside.x();
+    while (right < shot.width() - 1 && !isNetworkCheckBorder(shot.pixel(right, row)))
+        ++right;
+    if (top == 0 || right == shot.width() - 1)
+        return {};
+    return QRect(QPoint(inside.x(), top), QPoint(right, inside.y()));
+}
+
+} // namespace
+
+void PlayerRoad::checkTheNetworkOfTheProgramGame()
+{
+    Road &r = road();
+    // 209's page, from the strip.
+    const QString shown = QStringLiteral("show dx:%1").arg(kProgramGame);
+    const int shows = r.client.count(shown);
+    ASSERT_TRUE(r.screen->click(r.mainArea.topLeft() + QPoint(kProgramGameTab, kStripRow)));
+    ASSERT_TRUE(r.client.waitForText(shown, shows + 1)) << "209's page did not show";
+    const QImage page = waitForLight(stateArea(r.mainArea), 300, "no Start button on 209's page");
+    ASSERT_FALSE(HasFailure());
+
+    // Its menu's one entry opens the network tools.
+    const QString opened = QStringLiteral("[prob] show network check %1").arg(kProgramGame);
+    const int opens = r.client.count(opened);
+    pressGameMenuEntry(0, QStringLiteral("Step11-GameMenuOf209"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(r.client.waitForText(opened, opens + 1)) << "the network check did not open";
+    QRect dialog(QPoint(), kNetworkCheck);
+    dialog.moveCenter(r.mainArea.center());
+    const QImage idle = waitForSettledPicture(
+        {dialog}, [&](const QImage &shot) { return shot.copy(dialog) != page.copy(dialog); });
+    EXPECT_TRUE(saveShot(idle, QStringLiteral("Step11-NetworkCheck")));
+
+    // The player presses the check button; the checks run to their end, the name-service
+    // look-up against the local server.
+    const QByteArray lookup("/jsonify/");
+    const int lookups = r.server.requestsTo(lookup).size();
+    const QString ended = QStringLiteral("[prob] network check %1 ended").arg(kProgramGame);
+    const int ends = r.client.count(ended);
+    ASSERT_TRUE(r.screen->click(dialog.topLeft() + kNetworkCheckButton));
+    ASSERT_TRUE(r.client.waitForText(ended, ends + 1)) << "the network check did not end";
+    EXPECT_EQ(r.server.requestsTo(lookup).size(), lookups + 1)
+        << "the name-service look-up did not reach the local server";
+    const QList<DevServer::Request> configs =
+        r.server.requestsTo("/app/v1/network_probe/config");
+    EXPECT_TRUE(std::any_of(configs.begin(), configs.end(), [](const DevServer::Request &request) {
+        return request.query.contains("app_id=" + QByteArray::number(kProgramGame));
+    })) << "209's checks were not asked of the local server";
+    // (Its rings turn while the checks run.)
+    const QImage done = waitForSettledPicture(
+        {dialog}, [&](const QImage &shot) { return shot.copy(dialog) != idle.copy(dialog); });
+    EXPECT_TRUE(saveShot(done, QStringLiteral("Step11-NetworkChecked")));
+    EXPECT_NE(done.copy(dialog), idle.copy(dialog)) << "the dialog shows no result";
+
+    const QString closed = QStringLiteral("[prob] network check %1 closed").arg(kProgramGame);
+    const int closes = r.client.count(closed);
+    // Its close button is the grey cross in the top right corner of the panel, found from the
+    // panel's border: its top above the check button, its right end along the title row.
+    const QRect panel = networkCheckPanel(done, dialog.topLeft() + kNetworkCheckButton);
+    ASSERT_TRUE(panel.isValid()) << "no panel border";
+    const QRect corner(panel.right() - kNetworkCheckCorner, panel.top(), kNetworkCheckCorner,
+                       kNetworkCheckCorner);
+    QRect cross;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            if (qGray(done.pixel(x, y)) > kNetworkCheckCrossGrey)
+                cross |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(cross.isEmpty()) << "no close button";
+    ASSERT_TRUE(r.screen->click(cross.center()));
+    const bool gone = r.client.waitForText(closed, closes + 1);
+    EXPECT_TRUE(saveShot(r.screen->shot(), QStringLiteral("Step11-NetworkCheckClosed")));
+    ASSERT_TRUE(gone) << "the network check stayed";
 }
 
 // ---- step 12: notifications and friends ----

@@ -220,6 +220,39 @@ TEST_F(NetworkCheckTest, GuidesProbeAndFeedback)
     EXPECT_TRUE(alive.isNull()) << "deleted on close";
 }
 
+// As the game menu opens it (modal, under exec): a player's click on the centre of the close
+// button on the page in view ends the dialog.
+TEST_F(NetworkCheckTest, ThePlayersClickOnTheCloseButtonEndsTheModalDialog)
+{
+    auto *dialog = new KivNetWorkCheckDialog(getMainWindow(), ViewParams{{QStringLiteral("gameId"), QString::number(kGame)}});
+    QSignalSpy closed(dialog, &KivNetWorkCheckDialog::closed);
+    QPointer<KivNetWorkCheckDialog> alive(dialog);
+    QMetaObject::invokeMethod(
+        dialog,
+        [dialog, &closed] {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            QPushButton *shown = nullptr;
+            for (QPushButton *button : dialog->findChildren<QPushButton *>(QStringLiteral("closeButton")))
+                if (button->isVisible())
+                    shown = button;
+            ASSERT_NE(shown, nullptr);
+            // The widget under the button's centre is the button itself.
+            const QPoint centre = shown->mapTo(dialog, shown->rect().center());
+            EXPECT_EQ(dialog->childAt(centre), shown);
+            // Through the dialog's window, as the window system delivers the player's click.
+            QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+            if (closed.count() == 0) {
+                ADD_FAILURE() << "the click left the dialog open";
+                dialog->reject();
+            }
+        },
+        Qt::QueuedConnection);
+    dialog->exec();
+    EXPECT_EQ(closed.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "deleted once ended";
+}
+
 // The server names a local file as guide and browser probe: the probe opens the public web site
 // (the guide page takes its address through the same rule, netcheck::webPageOr).
 TEST_F(NetworkCheckTest, ALocalFileFromTheServerIsNeverOpened)
