@@ -320,12 +320,12 @@ bool inThisHome(const QString &pid)
            && environment.readAll().split('\0').contains("HOME=" + QDir::homePath().toUtf8());
 }
 
+} // namespace
+
 QString programOf(const QString &pid)
 {
     return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
 }
-
-} // namespace
 
 QStringList programsLeftRunning(const QString &prefix)
 {
@@ -399,6 +399,17 @@ int newsRequests(DevServer &server, int gameId)
          server.requestsTo("/app/v1/game_library/app/activity_news"))
         count += request.query.contains("app_id=" + QByteArray::number(gameId));
     return count;
+}
+
+QRect pixelBounds(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &wanted)
+{
+    QRect bounds;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (wanted(image.pixel(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
 }
 
 int lightRunMiddle(const QImage &image, int x, int from, int to, int run)

@@ -107,6 +107,8 @@ private:
 int countPixels(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &wanted);
 // Pixels of a light text or icon over a dark ground.
 bool isLight(QRgb pixel);
+// The program file that process `pid` runs.
+QString programOf(const QString &pid);
 // The programs still running of the installed tree under `prefix`, and the aria2 processes of
 // this test's home.
 QStringList programsLeftRunning(const QString &prefix);
@@ -129,6 +131,8 @@ int runToEnd(const QString &program, const QStringList &arguments,
              int boundMs = 60000);
 // How many times the server was asked for the news of `gameId`'s page.
 int newsRequests(DevServer &server, int gameId);
+// The smallest rectangle around the pixels of `area` that satisfy `wanted`; null when none does.
+QRect pixelBounds(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &wanted);
 // The middle of the first run of at least `run` light pixels down the column `x` of `image`
 // between the rows `from` and `to` (a button's face across lines of text); -1 when there is none.
 int lightRunMiddle(const QImage &image, int x, int from, int to, int run);

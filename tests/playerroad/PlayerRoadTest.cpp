@@ -42,6 +42,7 @@ struct Road
     RoadClient client;
     qulonglong mainWindow = 0;
     QRect mainArea;
+    QString titleContent; // the T8 title's generated packages
 };
 
 class PlayerRoad : public ::testing::Test
@@ -157,6 +158,8 @@ protected:
     static bool waitForState(int gameId, const char *state, int times = 1);
     // Presses the shown game's state button and takes the offered folder in the path dialog.
     static void pressInstall(const QString &picture);
+    // Takes the offered folder in the path dialog once it shows.
+    static void takeOfferedFolder(const QString &picture);
     // Unticks "start the game once downloaded" beside the state button.
     static void untickStartAfterDownload();
     // Saves the progress under the button and in the download menu while a download waits.
@@ -234,13 +237,11 @@ void PlayerRoad::setUpRoad()
         = R"({"code":200,"msg":"ok","data":{"version":{"windows":{"latest":"1.18.40.14"}}}})";
     r.server.script("GET", "/app/v1/config/init", config, 50);
     // The T8 title's page asks the server for its versions.
-    ASSERT_TRUE(r.server
-                    .command({{"cmd", "k204.generate"},
-                              {"cache", QStringLiteral(ZG_K204_CACHE)},
-                              {"program", QStringLiteral(ZG_TITLE_CLIENT)}})
-                    .value("ok")
-                    .toBool())
-        << "no T8 title content";
+    const QJsonObject title = r.server.command({{"cmd", "k204.generate"},
+                                                {"cache", QStringLiteral(ZG_K204_CACHE)},
+                                                {"program", QStringLiteral(ZG_TITLE_CLIENT)}});
+    ASSERT_TRUE(title.value("ok").toBool()) << "no T8 title content";
+    r.titleContent = title.value("folder").toString();
 
     r.display = std::make_unique<VirtualDisplay>(QSize(1920, 1080));
     ASSERT_TRUE(r.display->ready()) << "no Xvfb";
@@ -576,9 +577,14 @@ bool PlayerRoad::waitForState(int gameId, const char *state, int times)
 
 void PlayerRoad::pressInstall(const QString &picture)
 {
-    Road &r = road();
     pressStateButton();
     ASSERT_FALSE(HasFailure());
+    takeOfferedFolder(picture);
+}
+
+void PlayerRoad::takeOfferedFolder(const QString &picture)
+{
+    Road &r = road();
     qulonglong dialog = 0;
     ASSERT_TRUE(r.client.waitUntil(
         [&] { return (dialog = r.screen->window(kPathDialog, r.client.pid())); }))
@@ -1866,6 +1872,115 @@ TEST_F(PlayerRoad, Step14TheTitlePagesOfTheirOwnOpenFromTheStrip)
     }
 }
 
+// ---- step 14B: the T8 title downloads and starts ----
+// On the T8 page (the title's main edition, game 28) the title's own pipeline downloads and
+// installs the local server's K204 content; the first pak package waits at the CDN while the
+// player reads the strip. Installed, the pipeline asks for the start itself and the title client
+// (the stand-in as "tarnfell.exe") runs until the road ends it.
+const QString kTitleClient = QStringLiteral("tarnfell.exe");
+// The face of the T8 page's button while it takes a press (its normal art), found in the page's
+// bottom-right corner.
+const QRgb kT8ButtonFace = qRgb(181, 48, 42);
+constexpr QSize kT8Button(320, 70);
+
+QRect t8ButtonFace(const QImage &shot, const QRect &window)
+{
+    const QRect corner(fromBottomRight(window, 500, 250), QSize(480, 230));
+    const auto face = [](QRgb pixel) { return (pixel & 0xffffff) == (kT8ButtonFace & 0xffffff); };
+    const QRect bounds = pixelBounds(shot, corner, face);
+    const bool button = bounds.width() > kT8Button.width() * 3 / 4
+                        && bounds.width() <= kT8Button.width()
+                        && bounds.height() <= kT8Button.height()
+                        && countPixels(shot, bounds, face) > bounds.width() * bounds.height() / 2;
+    return button ? bounds : QRect();
+}
+
+// Ends the title clients of this test's home that a failed step leaves running.
+struct TitleClientsEnd
+{
+    ~TitleClientsEnd()
+    {
+        while (const qint64 pid = runningProgram(kTitleClient, 0)) {
+            ::kill(pid_t(pid), SIGKILL);
+            waitForProgramToEnd(kTitleClient);
+        }
+    }
+};
+
+TEST_F(PlayerRoad, Step14BTheT8TitleDownloadsAndStarts)
+{
+    Road &r = road();
+    const TitleClientsEnd ends;
+    const QString gate = QStringLiteral("road-t8-package");
+    for (const QString &name :
+         QDir(r.titleContent).entryList({QStringLiteral("vorm_*_1.7z")}, QDir::Files))
+        r.server.holdObject(QStringLiteral("k204/") + name, gate, -1);
+
+    openFromMoreGames(kT8InList);
+    ASSERT_FALSE(HasFailure());
+    QRect face;
+    const QImage page = waitForPicture(
+        [&](const QImage &shot) { return (face = t8ButtonFace(shot, r.mainArea)).isValid(); });
+    EXPECT_TRUE(saveShot(page, QStringLiteral("Step14B-T8Download")));
+    ASSERT_TRUE(face.isValid()) << "no Download button on the T8 page";
+
+    // Download: the client checks itself and the graphics card, then asks for the folder.
+    ASSERT_TRUE(r.screen->click(face.center()));
+    takeOfferedFolder(QStringLiteral("Step14B-InstallPath"));
+    ASSERT_FALSE(HasFailure());
+    const QString tip = QStringLiteral("提示");
+    const QString downloading = QStringLiteral("[State] enter state_download");
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return r.client.count(downloading) > 0 || r.screen->window(tip, r.client.pid()); },
+        60000, 250))
+        << "the download did not start";
+    if (r.client.count(downloading) == 0) {
+        // The folder lies on a hard disk while the machine has a solid-state one: the player
+        // keeps it.
+        confirmWindow(tip, QStringLiteral("Step14B-DiskQuestion"));
+        ASSERT_FALSE(HasFailure());
+    }
+    ASSERT_TRUE(r.server.waitHeld(gate)) << "the download did not reach the held package";
+
+    // The strip under the button shows the percent, the speed and its pause and cancel buttons.
+    const QRect strip(face.left() - 40, face.bottom() + 4, face.width() + 80, 70);
+    const QImage progress = waitForLight(strip, 200, "no download strip under the T8 button");
+    EXPECT_TRUE(saveShot(progress, QStringLiteral("Step14B-T8Downloading")));
+    EXPECT_FALSE(t8ButtonFace(progress, r.mainArea).isValid())
+        << "the button takes a press while the title downloads";
+    ASSERT_FALSE(HasFailure());
+    r.server.release(gate);
+
+    // Installed, the pipeline starts the title client itself.
+    const QString started = QStringLiteral("[t8] startGame %1").arg(kT8Game);
+    ASSERT_TRUE(r.client.waitUntil([&] { return r.client.count(started) > 0; }, 180000))
+        << "the title client was not started";
+    const QString folder = installFolder(kT8Game);
+    ASSERT_FALSE(folder.isEmpty());
+    qint64 title = 0;
+    ASSERT_TRUE(r.client.waitUntil(
+        [&] { return (title = runningProgram(kTitleClient, 0)) != 0; }, 60000, 250))
+        << "no title client runs";
+    const QString program = programOf(QString::number(title));
+    EXPECT_TRUE(program.startsWith(folder + QLatin1Char('/')))
+        << program.toStdString() << " is not in " << folder.toStdString();
+    const QImage running = waitForPicture(
+        [&](const QImage &shot) { return t8ButtonFace(shot, r.mainArea).isValid(); });
+    EXPECT_TRUE(saveShot(running, QStringLiteral("Step14B-T8Started")));
+    EXPECT_TRUE(t8ButtonFace(running, r.mainArea).isValid()) << "no Started button";
+
+    // The player closes the title client: the button offers the start again.
+    const QString closed = QStringLiteral(
+        "[t8] [k204] tarnfell.exe closed, button state return to GameStateStart");
+    ASSERT_EQ(::kill(pid_t(title), SIGTERM), 0);
+    ASSERT_TRUE(waitForProgramToEnd(kTitleClient)) << "the title client did not end";
+    ASSERT_TRUE(r.client.waitForText(closed)) << "the button did not return to Start";
+    const QImage start = waitForPicture(
+        [&](const QImage &shot) { return t8ButtonFace(shot, r.mainArea).isValid(); });
+    EXPECT_TRUE(saveShot(start, QStringLiteral("Step14B-T8Start")));
+    EXPECT_TRUE(t8ButtonFace(start, r.mainArea).isValid()) << "no Start button";
+}
+
 // A link of the platform's scheme, opened as the desktop opens links, goes to the launcher that
 // the client's desktop entry names, which hands it to the running client: the linked game's page
 // shows.
@@ -2021,18 +2136,6 @@ TEST_F(PlayerRoad, Step16TheOfferedUpdateIsInstalledAndTheClientComesBack)
 bool isUpdateBlue(QRgb pixel)
 {
     return qBlue(pixel) >= 0xd0 && qRed(pixel) < 0x60 && qGreen(pixel) > 0x70 && qGreen(pixel) < 0xb0;
-}
-
-// The smallest rectangle around the pixels of `area` that satisfy `wanted`; null when none does.
-QRect pixelBounds(const QImage &image, const QRect &area, const std::function<bool(QRgb)> &wanted)
-{
-    QRect bounds;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            if (wanted(image.pixel(x, y)))
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
 }
 
 // The server offers a newer client to the silent check: the client started next fetches and
