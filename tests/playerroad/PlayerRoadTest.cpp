@@ -1882,6 +1882,12 @@ const QString kTitleClient = QStringLiteral("tarnfell.exe");
 // bottom-right corner.
 const QRgb kT8ButtonFace = qRgb(181, 48, 42);
 constexpr QSize kT8Button(320, 70);
+// The strip's texts: the figures in gold, the words in brown; the speed stands right of the
+// percent and the package's bytes, from the page's left edge on.
+const QRgb kT8StripGold = qRgb(0xbd, 0x8b, 0x28);
+const QRgb kT8StripBrown = qRgb(0x4d, 0x39, 0x25);
+constexpr int kT8SpeedFromPageLeft = 560;
+constexpr int kT8SpeedPixels = 100;
 
 QRect t8ButtonFace(const QImage &shot, const QRect &window)
 {
@@ -1942,12 +1948,25 @@ TEST_F(PlayerRoad, Step14BTheT8TitleDownloadsAndStarts)
     }
     ASSERT_TRUE(r.server.waitHeld(gate)) << "the download did not reach the held package";
 
-    // The strip under the button shows the percent, the speed and its pause and cancel buttons.
-    const QRect strip(face.left() - 40, face.bottom() + 4, face.width() + 80, 70);
-    const QImage progress = waitForLight(strip, 200, "no download strip under the T8 button");
-    EXPECT_TRUE(saveShot(progress, QStringLiteral("Step14B-T8Downloading")));
-    EXPECT_FALSE(t8ButtonFace(progress, r.mainArea).isValid())
+    // The strip along the page's bottom shows its pause and cancel buttons under the button, then
+    // the percent and the package's bytes and, once the pipeline has measured it, the speed right
+    // of them, in the strip's gold and brown.
+    const QRect buttons(face.left() - 40, face.bottom() + 4, face.width() + 80, 70);
+    const QImage strip = waitForLight(buttons, 200, "no download strip under the T8 button");
+    EXPECT_FALSE(t8ButtonFace(strip, r.mainArea).isValid())
         << "the button takes a press while the title downloads";
+    const QRect speed(QPoint(r.mainArea.left() + kLeft + kT8SpeedFromPageLeft, buttons.top()),
+                      QPoint(face.left() - 1, buttons.bottom()));
+    const auto stripText = [](QRgb pixel) {
+        return (pixel & 0xffffff) == (kT8StripGold & 0xffffff)
+               || (pixel & 0xffffff) == (kT8StripBrown & 0xffffff);
+    };
+    const auto measured = [&](const QImage &shot) {
+        return countPixels(shot, speed, stripText) > kT8SpeedPixels;
+    };
+    const QImage progress = waitForPicture(measured);
+    EXPECT_TRUE(saveShot(progress, QStringLiteral("Step14B-T8Downloading")));
+    EXPECT_TRUE(measured(progress)) << "no speed on the strip";
     ASSERT_FALSE(HasFailure());
     r.server.release(gate);
 
@@ -1964,8 +1983,12 @@ TEST_F(PlayerRoad, Step14BTheT8TitleDownloadsAndStarts)
     const QString program = programOf(QString::number(title));
     EXPECT_TRUE(program.startsWith(folder + QLatin1Char('/')))
         << program.toStdString() << " is not in " << folder.toStdString();
-    const QImage running = waitForPicture(
-        [&](const QImage &shot) { return t8ButtonFace(shot, r.mainArea).isValid(); });
+    // The client finds it among the running processes: the button turns from Loading to Started.
+    ASSERT_TRUE(r.client.waitForText(
+        QStringLiteral("game %1 is running, procName is %2").arg(kT8Game).arg(kTitleClient)))
+        << "the client did not find the title client running";
+    const QImage running = waitForSettledPicture(
+        {face}, [&](const QImage &shot) { return t8ButtonFace(shot, r.mainArea).isValid(); });
     EXPECT_TRUE(saveShot(running, QStringLiteral("Step14B-T8Started")));
     EXPECT_TRUE(t8ButtonFace(running, r.mainArea).isValid()) << "no Started button";
 
@@ -1975,10 +1998,14 @@ TEST_F(PlayerRoad, Step14BTheT8TitleDownloadsAndStarts)
     ASSERT_EQ(::kill(pid_t(title), SIGTERM), 0);
     ASSERT_TRUE(waitForProgramToEnd(kTitleClient)) << "the title client did not end";
     ASSERT_TRUE(r.client.waitForText(closed)) << "the button did not return to Start";
-    const QImage start = waitForPicture(
-        [&](const QImage &shot) { return t8ButtonFace(shot, r.mainArea).isValid(); });
+    const QImage start = waitForSettledPicture(
+        {face}, [&](const QImage &shot) { return t8ButtonFace(shot, r.mainArea).isValid(); });
     EXPECT_TRUE(saveShot(start, QStringLiteral("Step14B-T8Start")));
     EXPECT_TRUE(t8ButtonFace(start, r.mainArea).isValid()) << "no Start button";
+    // Download, Started and Start read otherwise on the button.
+    EXPECT_NE(running.copy(face), page.copy(face));
+    EXPECT_NE(start.copy(face), running.copy(face));
+    EXPECT_NE(start.copy(face), page.copy(face));
 }
 
 // A link of the platform's scheme, opened as the desktop opens links, goes to the launcher that
