@@ -170,7 +170,9 @@ TEST(Catalogue, SamplesFillEveryMember)
         {"AppActivityNewsData",
          [&] { expectFullSample<AppActivityNewsData>(games.at("activity_news")); }},
         {"AppGroupData", [&] { expectFullSample<AppGroupData>(games.at("app_groups").at("206")); }},
-        {"GameRelateCheckData", [&] { expectFullSample<GameRelateCheckData>(games.at("precheck")); }},
+        {"GameRelateCheckData",
+         // a passed check: the result 0
+         [&] { expectFullSample<GameRelateCheckData>(games.at("precheck"), {"/result"}); }},
         {"SearchTopNItem", [&] { expectFullSample<SearchTopNItem>(config.at("search").at(0)); }},
         // distribution
         {"GameDownloadInfoData",
