@@ -162,7 +162,8 @@ public:
 
     // ---- without a key ----
     // The interface language of this run: the player's choice ("setting/i18n") as the store held
-    // it when first asked, else "zh_Hans". A choice made later takes effect at the next start.
+    // it when first asked, when the client ships its catalogue; else "zh_Hans". A choice made
+    // later takes effect at the next start.
     QString language() const;
     QString locale() const;
     QSize defaultWindowSize() const;
