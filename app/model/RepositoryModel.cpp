@@ -429,6 +429,13 @@ void RepositoryModel::setDefaultGamePath(const QString &path)
     set("setting/defaultGamePath", path);
 }
 
+void RepositoryModel::setDefaultGamePathFromInstall(const QString &installFolder)
+{
+    const QString parent = Util::parentPath(installFolder);
+    SPDLOG_INFO("setDefaultGamePath {}", parent.toStdString());
+    setDefaultGamePath(parent);
+}
+
 QString RepositoryModel::systemFolder() const
 {
     return settings::systemFolder(m_store);

@@ -90,6 +90,9 @@ public:
     std::string debugWebViewDomain() const;
     QString defaultGamePath() const;
     void setDefaultGamePath(const QString &path);
+    // Makes the parent of `installFolder`, a folder the player chose, the base offered for the
+    // next install (logged "setDefaultGamePath {}").
+    void setDefaultGamePathFromInstall(const QString &installFolder);
     // The system folder whose libraries the DirectX check looks at ("install/systemFolder"); the
     // default "<machine root>/System32" is created, empty, when it is missing.
     QString systemFolder() const;
