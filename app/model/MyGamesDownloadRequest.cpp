@@ -2,6 +2,7 @@
 
 #include "GameStateModel.h"
 #include "ModelProvider.h"
+#include "RepositoryModel.h"
 #include "Runner.h"
 
 #include <mutex>
@@ -42,6 +43,8 @@ void MyGamesModel::requestDownload(int gameId, std::function<void()> continuatio
                 return;
             }
             state->setGameInstallDir(gameId, folder);
+            if (const auto repository = ModelProvider::getModel<RepositoryModel>())
+                repository->setDefaultGamePathFromInstall(folder);
         }
         if (continuation)
             continuation();

@@ -1,6 +1,7 @@
 #include "RepositoryModel.h"
 
 #include "AppIdentity.h"
+#include "Catalogue.h"
 #include "DesktopEntry.h"
 #include "Directories.h"
 #include "JsonCodec.h"
@@ -428,6 +429,13 @@ void RepositoryModel::setDefaultGamePath(const QString &path)
     set("setting/defaultGamePath", path);
 }
 
+void RepositoryModel::setDefaultGamePathFromInstall(const QString &installFolder)
+{
+    const QString parent = Util::parentPath(installFolder);
+    SPDLOG_INFO("setDefaultGamePath {}", parent.toStdString());
+    setDefaultGamePath(parent);
+}
+
 QString RepositoryModel::systemFolder() const
 {
     return settings::systemFolder(m_store);
@@ -737,16 +745,16 @@ void RepositoryModel::removeDlc(int gameId, int dlcId)
 QString RepositoryModel::language() const
 {
     std::call_once(m_languageRead, [this] {
-        // A code of letters with one optional part after "_": it names a translation file and a
-        // web path, so nothing else is taken.
-        static const QRegularExpression code(QStringLiteral("^[a-z]{2}(_[A-Za-z]{2,4})?$"));
+        // The code names a translation file and a web path: only a language the client ships
+        // is taken.
         const QString chosen = guarded<QString>("setting/i18n", {});
-        if (code.match(chosen).hasMatch()) {
+        if (catalogueHas(chosen)) {
             m_language = chosen;
             return;
         }
         if (!chosen.isEmpty())
-            SPDLOG_WARN("[i18n] stored language \"{}\" is no language code, zh_Hans is used",
+            SPDLOG_WARN("[i18n] the client has no catalogue for the stored language \"{}\", "
+                        "zh_Hans is used",
                         chosen.toStdString());
         m_language = QStringLiteral("zh_Hans");
     });

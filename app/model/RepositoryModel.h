@@ -90,6 +90,9 @@ public:
     std::string debugWebViewDomain() const;
     QString defaultGamePath() const;
     void setDefaultGamePath(const QString &path);
+    // Makes the parent of `installFolder`, a folder the player chose, the base offered for the
+    // next install (logged "setDefaultGamePath {}").
+    void setDefaultGamePathFromInstall(const QString &installFolder);
     // The system folder whose libraries the DirectX check looks at ("install/systemFolder"); the
     // default "<machine root>/System32" is created, empty, when it is missing.
     QString systemFolder() const;
@@ -162,7 +165,8 @@ public:
 
     // ---- without a key ----
     // The interface language of this run: the player's choice ("setting/i18n") as the store held
-    // it when first asked, else "zh_Hans". A choice made later takes effect at the next start.
+    // it when first asked, when the client ships its catalogue; else "zh_Hans". A choice made
+    // later takes effect at the next start.
     QString language() const;
     QString locale() const;
     QSize defaultWindowSize() const;

@@ -156,10 +156,11 @@ protected:
     // ("StartState"), and the wait until it has `times` times.
     static int stateEntries(int gameId, const char *state);
     static bool waitForState(int gameId, const char *state, int times = 1);
-    // Presses the shown game's state button and takes the offered folder in the path dialog.
-    static void pressInstall(const QString &picture);
-    // Takes the offered folder in the path dialog once it shows.
-    static void takeOfferedFolder(const QString &picture);
+    // Presses the shown game's state button and answers the path dialog (`answerPathDialog`).
+    static void pressInstall(const QString &picture, const QString &folder = QString());
+    // Once the path dialog shows, takes the offered folder or, given `folder`, types that one
+    // instead (its picture `picture`-OwnFolder once checked), and presses Install.
+    static void answerPathDialog(const QString &picture, const QString &folder = QString());
     // Unticks "start the game once downloaded" beside the state button.
     static void untickStartAfterDownload();
     // Saves the progress under the button and in the download menu while a download waits.
@@ -503,11 +504,12 @@ DevServer::Content &programContent()
 }
 
 // Where the player presses, from the main window's corners: 209's tab in the games strip and the
-// state button; the path dialog's "Install" below its middle.
+// state button; the path dialog's "Install" below its middle and its path field around it.
 constexpr int kProgramGameTab = 1170;
 constexpr int kStateButtonFromRight = 318;
 constexpr int kStateRowFromBottom = 159;
 const QPoint kInstallBelowMiddle(0, 67);
+const QRect kPathFieldFromMiddle(-238, -61, 406, 34);
 const QString kPathDialog = QStringLiteral("选择安装位置");
 
 QPoint fromBottomRight(const QRect &window, int x, int y)
@@ -575,14 +577,14 @@ bool PlayerRoad::waitForState(int gameId, const char *state, int times)
     return road().client.waitUntil([&] { return stateEntries(gameId, state) >= times; });
 }
 
-void PlayerRoad::pressInstall(const QString &picture)
+void PlayerRoad::pressInstall(const QString &picture, const QString &folder)
 {
     pressStateButton();
     ASSERT_FALSE(HasFailure());
-    takeOfferedFolder(picture);
+    answerPathDialog(picture, folder);
 }
 
-void PlayerRoad::takeOfferedFolder(const QString &picture)
+void PlayerRoad::answerPathDialog(const QString &picture, const QString &folder)
 {
     Road &r = road();
     qulonglong dialog = 0;
@@ -591,15 +593,42 @@ void PlayerRoad::takeOfferedFolder(const QString &picture)
         << "no install path dialog";
     // Once it is painted (its red "Install"), the player takes the offered folder.
     QRect button;
+    QRect field;
     const QImage shown = waitForPicture([&](const QImage &shot) {
         const QRect area = r.screen->geometry(dialog);
         button = QRect(area.center() + kInstallBelowMiddle - QPoint(40, 10), QSize(80, 20));
+        field = kPathFieldFromMiddle.translated(area.center());
         return countPixels(shot, button, isRed) > 800;
     });
     EXPECT_TRUE(saveShot(shown, picture));
     ASSERT_GT(countPixels(shown, button, isRed), 800) << "the install path dialog is not painted";
-    // The dialog takes the press once it has the keyboard and the pointer is over its button.
+    // The dialog takes the keys and the press once it has the keyboard.
     ASSERT_TRUE(r.screen->focus(dialog));
+    if (!folder.isEmpty()) {
+        // The player replaces the field's text with a folder of their own and ends the edit; the
+        // dialog checks it and completes it with the game's folder name. The offered folder
+        // fills the field; the typed one (a short path under the test's home) leaves the field's
+        // right end empty, which the completed one reaches again.
+        const QRect fieldEnd(field.right() - 116, field.top() + 8, 100, field.height() - 16);
+        const auto lightAtTheEnd = [&](const QImage &shot) {
+            return countPixels(shot, fieldEnd, isLight);
+        };
+        ASSERT_GT(lightAtTheEnd(shown), 40) << "the path field does not show the offered folder";
+        ASSERT_TRUE(r.screen->click(field.center()));
+        ASSERT_TRUE(r.screen->key(QStringLiteral("ctrl+a")));
+        ASSERT_TRUE(r.screen->type(folder));
+        const QImage typed
+            = waitForPicture([&](const QImage &shot) { return lightAtTheEnd(shot) < 10; });
+        ASSERT_LT(lightAtTheEnd(typed), 10) << "the typed folder did not replace the offered one";
+        ASSERT_TRUE(r.screen->key(QStringLiteral("Return")));
+        const QImage checked = waitForPicture([&](const QImage &shot) {
+            return lightAtTheEnd(shot) > 40 && countPixels(shot, button, isRed) > 800;
+        });
+        EXPECT_TRUE(saveShot(checked, picture + QStringLiteral("-OwnFolder")));
+        ASSERT_GT(lightAtTheEnd(checked), 40) << "the dialog did not complete the typed folder";
+        ASSERT_GT(countPixels(checked, button, isRed), 800) << "the dialog refused the folder";
+    }
+    // The press is taken once the pointer is over the button.
     ASSERT_TRUE(r.screen->move(button.center()));
     ASSERT_TRUE(r.screen->click(button.center()));
     ASSERT_TRUE(r.client.waitUntil([&] { return !r.screen->window(kPathDialog, r.client.pid()); }))
@@ -799,7 +828,9 @@ TEST_F(PlayerRoad, Step05InstallThroughAria2)
 
     openNativeHarbor();
     ASSERT_FALSE(HasFailure());
-    pressInstall(QStringLiteral("Step05-InstallPath"));
+    // The player installs it into a folder of their own.
+    const QString ownFolder = QDir::home().filePath(QStringLiteral("Spiele"));
+    pressInstall(QStringLiteral("Step05-InstallPath"), ownFolder);
     ASSERT_FALSE(HasFailure());
 
     ASSERT_TRUE(waitForState(kAria2Game, "DownloadingState")) << "the download did not start";
@@ -811,8 +842,14 @@ TEST_F(PlayerRoad, Step05InstallThroughAria2)
     r.server.release(gate);
     ASSERT_TRUE(waitForState(kAria2Game, "StartState")) << "the button did not move to Start";
     EXPECT_TRUE(saveShot(waitForStartButton(), QStringLiteral("Step05-Installed")));
-    // aria2 fetched both files of the build, whole, and nothing else.
+    // The game is in the typed folder, completed with its folder name, which is the next install's
+    // base.
     const QString folder = installFolder(kAria2Game);
+    EXPECT_EQ(folder, ownFolder + QStringLiteral("/Native Harbor"));
+    EXPECT_EQ(QDir::fromNativeSeparators(
+                  clientSetting(QStringLiteral("setting/defaultGamePath")).toString()),
+              ownFolder);
+    // aria2 fetched both files of the build into it, whole, and nothing else.
     const QMap<QString, QByteArray> tree = fetchrelay::testsupport::treeOf(folder);
     EXPECT_EQ(tree.keys(), QStringList({"bin", "bin/harbor", "data", "data/harbor.pak"}));
     EXPECT_EQ(QFileInfo(folder + QStringLiteral("/data/harbor.pak")).size(), kHarborDataSize);
@@ -1233,9 +1270,18 @@ TEST_F(PlayerRoad, Step10UninstallFromTheGamesMenu)
     ASSERT_TRUE(r.client.waitForText(reset, resets + 1)) << "the button was not reset";
     ASSERT_TRUE(r.client.waitUntil([&] { return !QFileInfo::exists(folder); }, 60000, 250))
         << "the game's folder stayed";
-    // The button offers the download again.
-    const QImage shown = waitForLight(stateArea(window), 300, "no Download button");
+    // The button offers the download again: the uninstall's face, its text beside a yellow lock,
+    // has gone (the folder can go before the button changes).
+    const auto offersDownload = [&](const QImage &shot) {
+        const QRect area = stateArea(window);
+        return countPixels(shot, area, isLight) > 300
+               && countPixels(shot, area, [](QRgb pixel) {
+                      return qRed(pixel) > 200 && qGreen(pixel) > 150 && qBlue(pixel) < 80;
+                  }) == 0;
+    };
+    const QImage shown = waitForPicture(offersDownload);
     EXPECT_TRUE(saveShot(shown, QStringLiteral("Step10-Uninstalled")));
+    EXPECT_TRUE(offersDownload(shown)) << "no Download button";
     EXPECT_FALSE(QFileInfo::exists(shortcut)) << "the desktop entry stayed";
     // The service, which removes its install file, is told through its uninstall file.
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(dropFile(kAria2Game)).dir().filePath(
@@ -1932,7 +1978,7 @@ TEST_F(PlayerRoad, Step14BTheT8TitleDownloadsAndStarts)
 
     // Download: the client checks itself and the graphics card, then asks for the folder.
     ASSERT_TRUE(r.screen->click(face.center()));
-    takeOfferedFolder(QStringLiteral("Step14B-InstallPath"));
+    answerPathDialog(QStringLiteral("Step14B-InstallPath"));
     ASSERT_FALSE(HasFailure());
     const QString tip = QStringLiteral("提示");
     const QString downloading = QStringLiteral("[State] enter state_download");

@@ -1,11 +1,11 @@
 #include "QuickBackdrops.h"
 
+#include "Backdrop.h"
+
 #include <QEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
-#include <QScreen>
 
 #include <limits>
 
@@ -15,20 +15,18 @@ namespace {
 class BackdropItem : public QQuickPaintedItem
 {
 public:
-    BackdropItem(QPixmap picture, QPoint at, QQuickItem *parent)
+    BackdropItem(platform::ScreenPicture picture, QQuickItem *parent)
         : QQuickPaintedItem(parent)
         , m_picture(std::move(picture))
-        , m_at(at)
     {}
 
     void paint(QPainter *painter) override
     {
-        painter->drawPixmap(m_at - window()->position(), m_picture);
+        painter->drawPixmap(m_picture.at - window()->position(), m_picture.pixmap);
     }
 
 private:
-    QPixmap m_picture;
-    QPoint m_at; // its top-left corner on the screen
+    platform::ScreenPicture m_picture;
 };
 
 } // namespace
@@ -57,15 +55,12 @@ void QuickBackdrops::release(QObject *window)
 void QuickBackdrops::capture(QQuickWindow *window)
 {
     release(window);
-    QScreen *screen = window->screen();
-    if (!screen || !m_needed())
+    if (!m_needed())
         return;
-    const QRect area = window->geometry() & screen->geometry();
-    const QPoint local = area.topLeft() - screen->geometry().topLeft();
-    QPixmap picture = screen->grabWindow(0, local.x(), local.y(), area.width(), area.height());
-    if (picture.isNull())
+    platform::ScreenPicture picture = platform::grabScreen(window->screen(), window->geometry());
+    if (picture.pixmap.isNull())
         return;
-    auto *item = new BackdropItem(std::move(picture), area.topLeft(), window->contentItem());
+    auto *item = new BackdropItem(std::move(picture), window->contentItem());
     item->setZ(std::numeric_limits<qreal>::lowest());
     item->setSize(window->size());
     m_items[window] = item;

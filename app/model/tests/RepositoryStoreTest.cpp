@@ -196,7 +196,8 @@ TEST_F(RepositoryStoreTest, ReadOnlyChannelKeys)
     EXPECT_TRUE(repo->subChannelHideFunction());
 }
 
-// The language a switch stored is the next start's; one that is no language code is not taken.
+// The language a switch stored is the next start's; one the client ships no catalogue for (a
+// code of another client, a hand edit) is not taken: its texts would show as their keys.
 TEST_F(RepositoryStoreTest, TheInterfaceLanguageIsTheStoredChoiceOfTheLastSwitch)
 {
     struct Case
@@ -205,9 +206,25 @@ TEST_F(RepositoryStoreTest, TheInterfaceLanguageIsTheStoredChoiceOfTheLastSwitch
         const char *language;
     };
     const Case cases[] = {
-        {nullptr, "zh_Hans"}, {"en", "en"},           {"pt_BR", "pt_BR"},
-        {"zh_Hant", "zh_Hant"}, {"zh_Hans", "zh_Hans"}, {"", "zh_Hans"},
-        {"../../x", "zh_Hans"}, {"en/../de", "zh_Hans"}, {"EN", "zh_Hans"},
+        // shipped
+        {"en", "en"},
+        {"pt_BR", "pt_BR"},
+        {"zh_Hant", "zh_Hant"},
+        {"zh_Hans", "zh_Hans"},
+        // well-formed, no catalogue
+        {"xx", "zh_Hans"},
+        {"de_AT", "zh_Hans"},
+        {"zh_CN", "zh_Hans"},
+        {"pt_PT", "zh_Hans"},
+        // malformed
+        {"../../x", "zh_Hans"},
+        {"en/../de", "zh_Hans"},
+        {"EN", "zh_Hans"},
+        {"en.qm", "zh_Hans"},
+        {" en", "zh_Hans"},
+        // none
+        {"", "zh_Hans"},
+        {nullptr, "zh_Hans"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(nothing)");

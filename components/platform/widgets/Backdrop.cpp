@@ -55,6 +55,16 @@ bool translucencyNeedsBackdrop()
     return QGuiApplication::platformName() == QLatin1String("xcb") && !compositingManagerRunning();
 }
 
+ScreenPicture grabScreen(QScreen *screen, const QRect &area)
+{
+    if (!screen)
+        return {};
+    const QRect shown = area & screen->geometry();
+    const QPoint local = shown.topLeft() - screen->geometry().topLeft();
+    return {screen->grabWindow(0, local.x(), local.y(), shown.width(), shown.height()),
+            shown.topLeft()};
+}
+
 TranslucentBackdrops::TranslucentBackdrops(std::function<bool()> needed, QObject *parent)
     : QObject(parent)
     , m_needed(std::move(needed))
@@ -70,16 +80,13 @@ void TranslucentBackdrops::capture(QWidget *window)
 {
     if (m_pictures.erase(window))
         disconnect(window, &QObject::destroyed, this, nullptr);
-    QScreen *screen = window->screen();
-    if (!screen || !m_needed())
+    if (!m_needed())
         return;
-    const QRect area
-        = window->frameGeometry().adjusted(0, -kSlideRoom, 0, kSlideRoom) & screen->geometry();
-    const QPoint local = area.topLeft() - screen->geometry().topLeft();
-    const QPixmap pixmap = screen->grabWindow(0, local.x(), local.y(), area.width(), area.height());
-    if (pixmap.isNull())
+    ScreenPicture picture = grabScreen(
+        window->screen(), window->frameGeometry().adjusted(0, -kSlideRoom, 0, kSlideRoom));
+    if (picture.pixmap.isNull())
         return;
-    m_pictures[window] = {pixmap, area.topLeft()};
+    m_pictures[window] = std::move(picture);
     // A window deleted while it shows takes its picture with it.
     connect(window, &QObject::destroyed, this, [this, window] { m_pictures.erase(window); });
 }

@@ -13,6 +13,8 @@
 #include <functional>
 #include <unordered_map>
 
+class QRect;
+class QScreen;
 class QWidget;
 
 namespace platform {
@@ -22,6 +24,14 @@ namespace platform {
 bool compositingManagerRunning();
 // On the xcb platform without a compositing manager.
 bool translucencyNeedsBackdrop();
+
+// The picture of what `screen` shows in `area` (screen coordinates, cut to the screen).
+struct ScreenPicture
+{
+    QPixmap pixmap; // null where there is no screen or it gives no picture
+    QPoint at;      // its top-left corner on the screen
+};
+ScreenPicture grabScreen(QScreen *screen, const QRect &area);
 
 class TranslucentBackdrops : public QObject
 {
@@ -37,16 +47,10 @@ public:
     QPixmap picture(const QWidget *window) const;
 
 private:
-    struct Picture
-    {
-        QPixmap pixmap;
-        QPoint at; // its top-left corner on the screen
-    };
-
     void capture(QWidget *window);
 
     std::function<bool()> m_needed;
-    std::unordered_map<const QObject *, Picture> m_pictures;
+    std::unordered_map<const QObject *, ScreenPicture> m_pictures;
 };
 
 } // namespace platform

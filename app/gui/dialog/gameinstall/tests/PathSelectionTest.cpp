@@ -773,7 +773,7 @@ TEST_F(PathSelectionTest, DownloadRequestsSettleTheInstallFolder)
                 errors->setParent(d);
                 typeAndInstall(*d, path("blocked"));
             } else {
-                typeAndInstall(*d, base);
+                typeAndInstall(*d, path("Spiele"));
             }
         });
         if (answer == Answer::LauncherFails)
@@ -786,12 +786,15 @@ TEST_F(PathSelectionTest, DownloadRequestsSettleTheInstallFolder)
         if (answer == Answer::Accept) {
             EXPECT_EQ(runs, 1);
             EXPECT_EQ(resets.count(), 0);
-            EXPECT_EQ(state->getGameInstallDir(kGame), base + "/Game12");
+            EXPECT_EQ(state->getGameInstallDir(kGame), path("Spiele/Game12"));
+            // The next game is offered the folder the player chose.
+            EXPECT_EQ(repository()->defaultGamePath(), path("Spiele"));
         } else {
             EXPECT_EQ(runs, 0);
             ASSERT_EQ(resets.count(), 1);
             EXPECT_EQ(resets.first().first().toInt(), kGame);
             EXPECT_TRUE(state->getGameInstallDir(kGame).isEmpty());
+            EXPECT_EQ(repository()->defaultGamePath(), base);
         }
     }
 

@@ -9,7 +9,6 @@
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 
-#include "Directories.h"
 #include "ProcessUtil.h"
 
 #include <QHBoxLayout>
@@ -17,8 +16,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <spdlog/spdlog.h>
 
 namespace pathrow {
 
@@ -195,9 +192,7 @@ int browse(int gameId, const QPointer<QLabel> &label)
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     repository->setInstallPath(gameId, path);
     setText(label, path);
-    const QString parent = Util::parentPath(path);
-    SPDLOG_INFO("setDefaultGamePath {}", parent.toStdString());
-    repository->setDefaultGamePath(parent);
+    repository->setDefaultGamePathFromInstall(path);
     return result;
 }
 
