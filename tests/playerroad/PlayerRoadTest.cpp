@@ -1923,7 +1923,7 @@ QString k6PackageSetting(const QString &name)
 }
 
 // Lays the file `name` that the title's running game waits for in `folder`.
-void touch(const QString &folder, const QString &name)
+void layK6GameFile(const QString &folder, const QString &name)
 {
     QFile file(folder + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.fileName().toStdString();
@@ -2011,17 +2011,18 @@ TEST_F(PlayerRoad, Step14CTheK6TitleDownloadsPatchesAndStarts)
 
     // The game's window shows: the splash goes. The game ends, and once the page's exit timer
     // has run the button offers Start again.
-    touch(game, QStringLiteral("kestrune.show"));
+    const QString windowFound = QStringLiteral("MonitorExe gameId, width, hwnd : %1,").arg(kK6Game);
+    const int found = r.client.count(windowFound);
+    layK6GameFile(game, QStringLiteral("kestrune.show"));
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(r.client.waitForText(QStringLiteral("MonitorExe gameId")))
-        << "the game's window was not found";
+    ASSERT_TRUE(r.client.waitForText(windowFound, found + 1)) << "the game's window was not found";
     const auto running = [&](const QImage &shot) {
         return !splashShows(shot) && disabled(shot);
     };
     const QImage played = waitForPicture(running);
     EXPECT_TRUE(saveShot(played, QStringLiteral("Step14C-Running")));
     EXPECT_TRUE(running(played)) << "the splash stayed over the running game";
-    touch(game, QStringLiteral("kestrune.quit"));
+    layK6GameFile(game, QStringLiteral("kestrune.quit"));
     ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(waitForProgramToEnd(QStringLiteral("vantreln.exe"))) << "the game did not end";
     const QImage ended = waitForSettledPicture(
