@@ -199,6 +199,9 @@ protected:
     static void pressStateButton();
     // Presses the red confirming button of the client's window titled `title`, once painted.
     static void confirmWindow(const QString &title, const QString &picture);
+    // The red button of the client's window `window` once it is painted (narrower than 40 pixels
+    // when it never is); the picture is saved.
+    static QRect redButtonOf(qulonglong window, const QString &picture);
 
 private:
     static void setUpRoad();
@@ -1125,13 +1128,10 @@ void PlayerRoad::pressStateButton()
     ASSERT_TRUE(r.client.waitForText(pressed, presses + 1)) << "the state button took no press";
 }
 
-void PlayerRoad::confirmWindow(const QString &title, const QString &picture)
+QRect PlayerRoad::redButtonOf(qulonglong window, const QString &picture)
 {
     Road &r = road();
-    qulonglong window = 0;
-    ASSERT_TRUE(r.client.waitUntil([&] { return (window = r.screen->window(title, r.client.pid())); }))
-        << "no window " << title.toStdString();
-    // Its confirming button is the red face in its lower half.
+    // The red face in its lower half.
     QRect button;
     const QImage shown = waitForPicture([&](const QImage &shot) {
         const QRect area = r.screen->geometry(window);
@@ -1144,6 +1144,17 @@ void PlayerRoad::confirmWindow(const QString &title, const QString &picture)
         return button.width() >= 40 && countPixels(shot, button, isRed) > 600;
     });
     EXPECT_TRUE(saveShot(shown, picture));
+    return button;
+}
+
+void PlayerRoad::confirmWindow(const QString &title, const QString &picture)
+{
+    Road &r = road();
+    qulonglong window = 0;
+    ASSERT_TRUE(r.client.waitUntil([&] { return (window = r.screen->window(title, r.client.pid())); }))
+        << "no window " << title.toStdString();
+    // Its confirming button is the red one.
+    const QRect button = redButtonOf(window, picture);
     ASSERT_GE(button.width(), 40) << title.toStdString() << " is not painted";
     ASSERT_TRUE(r.screen->focus(window));
     ASSERT_TRUE(r.screen->move(button.center()));
@@ -2052,6 +2063,162 @@ TEST_F(PlayerRoad, Step14BTheT8TitleDownloadsAndStarts)
     EXPECT_NE(running.copy(face), page.copy(face));
     EXPECT_NE(start.copy(face), running.copy(face));
     EXPECT_NE(start.copy(face), page.copy(face));
+}
+
+// ---- step 14C: the K6 title downloaded, patched and started ----
+// The K6 page's agreement box and main button, from the main window's bottom-right corner.
+constexpr QPoint kK6AgreementFromBottomRight(419, 111);
+constexpr QPoint kK6ButtonFromBottomRight(277, 76);
+const QSize kK6Button(190, 36);
+// Where the title's launch splash, centred on the screen, draws the end of the title's name in
+// gold (over the page's news, which has no gold).
+const QRect kSplashName(1000, 450, 190, 90);
+const QString kQuestionTitle = QStringLiteral("提示");
+
+QRect k6Button(const QRect &window)
+{
+    const QPoint centre
+        = fromBottomRight(window, kK6ButtonFromBottomRight.x(), kK6ButtonFromBottomRight.y());
+    return QRect(centre - QPoint(kK6Button.width() / 2, kK6Button.height() / 2), kK6Button);
+}
+
+// The main button's gold face, which it has while it takes a press, and the splash's gold; the
+// button's disabled face is grey.
+bool isK6Gold(QRgb pixel)
+{
+    return qRed(pixel) > 180 && qGreen(pixel) > 150 && qRed(pixel) - qBlue(pixel) > 80;
+}
+bool isK6Grey(QRgb pixel)
+{
+    return qGray(pixel) > 90 && std::abs(qRed(pixel) - qBlue(pixel)) < 40;
+}
+bool k6ButtonShows(const QImage &shot, const QRect &window, bool (*face)(QRgb))
+{
+    return countPixels(shot, k6Button(window), face) > kK6Button.width() * kK6Button.height() / 2;
+}
+bool splashShows(const QImage &shot)
+{
+    return countPixels(shot, kSplashName, isK6Gold) > 1000;
+}
+
+// A setting of the package the K6 page installs, as the client stores it now.
+QString k6PackageSetting(const QString &name)
+{
+    const QString package
+        = clientSetting(QStringLiteral("game/%1/PkgIndex").arg(kK6Game)).toString();
+    return QDir::fromNativeSeparators(
+        clientSetting(QStringLiteral("game/%1/%2/%3").arg(kK6Game).arg(package, name)).toString());
+}
+
+// Lays the file `name` that the title's running game waits for in `folder`.
+void layK6GameFile(const QString &folder, const QString &name)
+{
+    QFile file(folder + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.fileName().toStdString();
+}
+
+TEST_F(PlayerRoad, Step14CTheK6TitleDownloadsPatchesAndStarts)
+{
+    Road &r = road();
+    const QRect button = k6Button(r.mainArea);
+    openFromMoreGames(kNativeHarborInList, kToTheListsEnd);
+    ASSERT_FALSE(HasFailure());
+    const auto disabled = [&](const QImage &shot) {
+        return k6ButtonShows(shot, r.mainArea, isK6Grey);
+    };
+    const QImage page = waitForPicture(disabled);
+    EXPECT_TRUE(saveShot(page, QStringLiteral("Step14C-K6Page")));
+    ASSERT_TRUE(disabled(page)) << "no disabled Download button before the agreement";
+
+    // The player agrees to the title's terms, and the button takes presses.
+    ASSERT_TRUE(r.screen->click(fromBottomRight(r.mainArea, kK6AgreementFromBottomRight.x(),
+                                                kK6AgreementFromBottomRight.y())));
+    const auto takesPresses = [&](const QImage &shot) {
+        return k6ButtonShows(shot, r.mainArea, isK6Gold);
+    };
+    const QImage agreed = waitForPicture(takesPresses);
+    EXPECT_TRUE(saveShot(agreed, QStringLiteral("Step14C-Agreed")));
+    ASSERT_TRUE(takesPresses(agreed)) << "the agreement left the button disabled";
+
+    // Download: after the checks and the limit query the client asks about a folder on a rotating
+    // disk, which the player keeps ("否", beside the red "是").
+    ASSERT_TRUE(r.screen->click(button.center()));
+    const auto installed = [] {
+        return !k6PackageSetting(QStringLiteral("VersionCode")).isEmpty();
+    };
+    qulonglong question = 0;
+    ASSERT_TRUE(r.client.waitUntil([&] {
+        question = r.screen->window(kQuestionTitle, r.client.pid());
+        return question || installed();
+    })) << "the download did not start";
+    EXPECT_FALSE(r.server.requestsTo("/app/v1/game_library/app/download_limit/status").isEmpty());
+    if (question) {
+        const QRect yes = redButtonOf(question, QStringLiteral("Step14C-DiskQuestion"));
+        ASSERT_GE(yes.width(), 40) << "the disk question is not painted";
+        ASSERT_TRUE(r.screen->focus(question));
+        ASSERT_TRUE(r.screen->click(QPoint(yes.right() + yes.width(), yes.center().y())));
+        ASSERT_TRUE(r.client.waitUntil([&] {
+            return !r.screen->window(kQuestionTitle, r.client.pid());
+        })) << "the disk question stayed";
+    }
+
+    // The content arrives through aria2c and the patcher follows the content's scenario to its
+    // end: the package is installed and the button offers Start.
+    ASSERT_TRUE(r.client.waitUntil(installed)) << "the download did not complete";
+    const QString folder = k6PackageSetting(QStringLiteral("InstallPath"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/deploy/krvale_launcher.record")))
+        << "the patcher did not run in " << folder.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/LocalData/Patch/patch_001.pak")));
+    // (The pointer leaves the button, whose face under it is another.)
+    ASSERT_TRUE(r.screen->move(button.bottomLeft() + QPoint(0, 100)));
+    const auto offersStart = [&](const QImage &shot) {
+        return takesPresses(shot) && shot.copy(button) != agreed.copy(button);
+    };
+    const QImage start = waitForSettledPicture({button}, offersStart);
+    EXPECT_TRUE(saveShot(start, QStringLiteral("Step14C-Start")));
+    ASSERT_TRUE(offersStart(start)) << "the button does not offer Start";
+
+    // Start: the title runs and its splash shows while the button says it plays; the game holds
+    // its window back until the splash has been seen.
+    const QString game = folder + QStringLiteral("/bin/x64/");
+    QFile script(game + QStringLiteral("vantreln.exe.script"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(
+        "record\nawait kestrune.show 60000\nshow 1 1280 exit\nawait kestrune.quit 60000\n");
+    script.close();
+    ASSERT_TRUE(r.screen->click(button.center()));
+    ASSERT_TRUE(r.screen->move(button.bottomLeft() + QPoint(0, 100)));
+    const auto starting = [&](const QImage &shot) {
+        return splashShows(shot) && disabled(shot);
+    };
+    const QImage splash = waitForPicture(starting);
+    EXPECT_TRUE(saveShot(splash, QStringLiteral("Step14C-Splash")));
+    ASSERT_TRUE(starting(splash)) << "no splash while the title starts";
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Kestrune.exe.record")))
+        << "the title's start program did not run";
+
+    // The game's window shows: the splash goes. The game ends, and once the page's exit timer
+    // has run the button offers Start again.
+    const QString windowFound = QStringLiteral("MonitorExe gameId, width, hwnd : %1,").arg(kK6Game);
+    const int found = r.client.count(windowFound);
+    layK6GameFile(game, QStringLiteral("kestrune.show"));
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(r.client.waitForText(windowFound, found + 1)) << "the game's window was not found";
+    const auto running = [&](const QImage &shot) {
+        return !splashShows(shot) && disabled(shot);
+    };
+    const QImage played = waitForPicture(running);
+    EXPECT_TRUE(saveShot(played, QStringLiteral("Step14C-Running")));
+    EXPECT_TRUE(running(played)) << "the splash stayed over the running game";
+    layK6GameFile(game, QStringLiteral("kestrune.quit"));
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(waitForProgramToEnd(QStringLiteral("vantreln.exe"))) << "the game did not end";
+    const QImage ended = waitForSettledPicture(
+        {button}, [&](const QImage &shot) { return shot.copy(button) == start.copy(button); });
+    EXPECT_TRUE(saveShot(ended, QStringLiteral("Step14C-Ended")));
+    EXPECT_EQ(ended.copy(button), start.copy(button)) << "the button is not back at Start";
+    // The patcher's check after the game ends runs to its end too.
+    EXPECT_TRUE(waitForProgramToEnd(QStringLiteral("krvale_launcher")));
 }
 
 // A link of the platform's scheme, opened as the desktop opens links, goes to the launcher that
