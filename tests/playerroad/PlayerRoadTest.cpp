@@ -1281,16 +1281,12 @@ TEST_F(PlayerRoad, Step10UninstallFromTheGamesMenu)
     ASSERT_TRUE(r.client.waitForText(reset, resets + 1)) << "the button was not reset";
     ASSERT_TRUE(r.client.waitUntil([&] { return !QFileInfo::exists(folder); }, 60000, 250))
         << "the game's folder stayed";
-    // The button offers the download again: the uninstall's face, its text beside a yellow lock,
-    // has gone (the folder can go before the button changes).
-    const auto offersDownload = [&](const QImage &shot) {
-        const QRect area = stateArea(window);
-        return countPixels(shot, area, isLight) > 300
-               && countPixels(shot, area, [](QRgb pixel) {
-                      return qRed(pixel) > 200 && qGreen(pixel) > 150 && qBlue(pixel) < 80;
-                  }) == 0;
-    };
-    const QImage shown = waitForPicture(offersDownload);
+    // The button offers the download again: its face has settled, without the uninstall's
+    // spinner (the folder can go before the button changes).
+    const QRect button = stateArea(window);
+    const auto offersDownload
+        = [&](const QImage &shot) { return countPixels(shot, button, isLight) > 300; };
+    const QImage shown = waitForSettledPicture({button}, offersDownload);
     EXPECT_TRUE(saveShot(shown, QStringLiteral("Step10-Uninstalled")));
     EXPECT_TRUE(offersDownload(shown)) << "no Download button";
     EXPECT_FALSE(QFileInfo::exists(shortcut)) << "the desktop entry stayed";
