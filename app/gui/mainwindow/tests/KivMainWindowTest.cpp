@@ -2,7 +2,8 @@
 // local server's web site: the store view fills it and hears the store's signals, the scene switch
 // raises the my-games area over it and back, the store-tab and navigation requests reach the page,
 // and the windows pages ask for open as asked; outside addresses other than http and https are
-// refused. The tool bar over it follows the scene, the page's scroll and the window buttons.
+// refused; a game's end brings the store's start page back only when the client configuration
+// asks for it. The tool bar over it follows the scene, the page's scroll and the window buttons.
 #include "KivMainWindow.h"
 
 #include "AppEnvironment.h"
@@ -15,14 +16,17 @@
 #include "FriendListModel.h"
 #include "GameConfirmDialogs.h"
 #include "GameDiscussionModel.h"
+#include "GameStateModel.h"
 #include "GlobalSignalModel.h"
 #include "Installed.h"
 #include "KivMainViewManager.h"
 #include "KivMainWindowViewModel.h"
 #include "KivMessageCenterWidget.h"
 #include "KivMyGameWrapper.h"
+#include "IpcModel.h"
 #include "KivWebFloatWidget.h"
 #include "MainWindow.h"
+#include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MultiMediaDialogFromWeb.h"
 #include "MyGameDialogResources.h"
@@ -51,6 +55,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -397,6 +402,78 @@ TEST_F(KivMainWindowTest, NavigationRequestsReachTheStorePageAndSwitchToTheStore
         << central->currentAddress().toStdString();
     ASSERT_FALSE(scroll.isEmpty());
     EXPECT_FALSE(scroll.last().at(0).toBool()) << "a page other than the start page";
+}
+
+// The K6 title (game 37, whose catalogue entry opens the discussion after the game) ends while
+// its page is current and the main window is minimised: the running-game channel reports it
+// closed, then its exit. The client configuration's open_homepage_on_game_exit takes the player
+// to the store's start page; without it the game scene stays. Either way the game's community
+// is asked for and the window comes back.
+TEST_F(KivMainWindowTest, AGamesEndOpensTheStoresStartPageOnlyWhenTheConfigurationAsks)
+{
+    constexpr int kK6Game = 37;
+    constexpr int kClosed = 2;
+    WebviewWrapper *store = showStore();
+    ASSERT_NE(store, nullptr);
+    recordStoreEvents(store);
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    const auto hub = ModelProvider::getModel<GlobalSignalModel>();
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    const auto ipc = ModelProvider::getModel<IpcModel>();
+    const auto gameState = ModelProvider::getModel<GameStateModel>();
+    GameStateModel::WindowHooks hooks;
+    hooks.isMainWindowMinimised = [this] { return main->isMinimized(); };
+    hooks.showMainWindowNormal = [this] { main->showNormal(); };
+    gameState->setWindowHooks(std::move(hooks));
+    bool entry = false;
+    games->getGameLibraryAppForce(kK6Game, 0, [&](ModelResult, AppInfo) { entry = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entry; }, kWait));
+    ASSERT_TRUE(games->getGameDiscussionOpen(kK6Game));
+    QSignalSpy community(gameState.get(), &GameStateModel::sigSwitchToCommunity);
+
+    struct Case
+    {
+        const char *name;
+        bool openHomePage;
+        bool storeAfter;
+    };
+    const Case cases[] = {
+        {"the configuration opens the start page", true, true},
+        {"the configuration keeps the game's page", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server->script("GET", "/app/v1/config/init",
+                       {200,
+                        {{"Content-Type", "application/json"}},
+                        QByteArray(R"({"code":200,"msg":"ok","data":{"open_homepage_on_game_exit":)")
+                            + (c.openHomePage ? "true" : "false") + "}}"});
+        misc->checkForceUpgrade();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return misc->clientConfig().open_homepage_on_game_exit == c.openHomePage; },
+            kWait));
+        repository->setLastGameId(kK6Game);
+        emit games->sigSwitchScene(ui::SceneTypeGame);
+        ASSERT_TRUE(main->isGameScene());
+        storeEvents(store);
+        main->showMinimized();
+        community.clear();
+
+        emit ipc->sigGameStatus(kK6Game, kClosed);
+        emit ipc->sigGameClosedForZone(kK6Game);
+        // The store tab's switch comes on the next turn.
+        bool turned = false;
+        QTimer::singleShot(0, central, [&] { turned = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return turned; }));
+        EXPECT_FALSE(main->isMinimized());
+        ASSERT_EQ(community.count(), 1);
+        EXPECT_EQ(community.at(0).at(0).toInt(), kK6Game);
+        EXPECT_EQ(main->isGameScene(), !c.storeAfter);
+        EXPECT_EQ(hub->sceneType, c.storeAfter ? 0 : 1);
+        EXPECT_EQ(store->isVisible(), c.storeAfter);
+        EXPECT_EQ(storeEvents(store).contains(QStringLiteral("home")), c.storeAfter);
+    }
 }
 
 TEST_F(KivMainWindowTest, TheStartPageAddressEmitsNothingAndOtherAddressesLeaveTheTop)
