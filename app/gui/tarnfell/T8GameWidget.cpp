@@ -31,6 +31,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRolledUpMargin = 48;
@@ -251,15 +253,19 @@ void T8GameWidget::setupGameButton()
 void T8GameWidget::setupArrowTips()
 {
     m_qrCodeTips = new QWidget(m_gameButtonArea);
-    m_qrCodeTips->setFixedSize(290, 38);
-    m_qrCodeTips->setMask(QRegion(0, 0, 225, 38));
     auto *layout = new QHBoxLayout(m_qrCodeTips);
-    layout->setContentsMargins(0, 0, 66, 0);
+    constexpr int kRightMargin = 66;
+    layout->setContentsMargins(0, 0, kRightMargin, 0);
     ArrowTip *tip = newArrowTipKind1(kivTr("after-checking-log-in-using-mobile-account-by-default"),
                                      m_qrCodeTips);
     tip->setStyleSheet(QStringLiteral("font-family: FZBeiWeiKaiShu-S19"));
     tip->setFixedHeight(tip->sizeHint().height());
     layout->addWidget(tip);
+    // 290 x 38, masked to 225, holds a tip 224 wide; a longer text in the client's language and
+    // font widens it, so that the tip's close button never covers its text.
+    const int tipWidth = std::max(224, tip->sizeHint().width());
+    m_qrCodeTips->setFixedSize(tipWidth + kRightMargin, 38);
+    m_qrCodeTips->setMask(QRegion(0, 0, tipWidth + 1, 38));
     m_qrCodeTips->move(0, 74);
     m_qrCodeTips->raise();
     m_qrCodeTips->hide();

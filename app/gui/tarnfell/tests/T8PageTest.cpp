@@ -3,6 +3,7 @@
 // the install-path box.
 #include "T8StateTest.h"
 
+#include "ArrowTip.h"
 #include "T8ContextMenu.h"
 #include "T8GameStateWidget.h"
 #include "T8GameWidget.h"
@@ -342,6 +343,29 @@ TEST_F(T8PageTest, AChosenFolderClicksTheStateButtonAndTheButtonsClickHidesTheBo
     emit page->pathSelect()->clicked(1);
     ASSERT_TRUE(until([&] { return clicks.count() == 1; }));
     EXPECT_TRUE(page->pathSelect()->isHidden()) << "a click on the state button hides the box";
+}
+
+// The QR-code tip's text, in the client's language and font, stays clear of its close button and
+// inside the container's visible part.
+TEST_F(T8PageTest, TheQrCodeTipsCloseButtonLeavesItsTextVisible)
+{
+    auto page = makePage(0);
+    QWidget *container = page->qrCodeTips();
+    ASSERT_NE(container, nullptr);
+    auto *tip = container->findChild<ArrowTip *>();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_NE(tip->closeButton(), nullptr);
+    container->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    const auto inContainer = [container](const QWidget *widget) {
+        return QRect(widget->mapTo(container, QPoint()), widget->size());
+    };
+    const QRect text = inContainer(tip->textLabel());
+    const QRect close = inContainer(tip->closeButton());
+    EXPECT_FALSE(text.intersects(close)) << "the close button covers the text";
+    EXPECT_TRUE(container->mask().boundingRect().contains(text));
+    EXPECT_TRUE(container->mask().boundingRect().contains(close));
+    EXPECT_GE(container->width(), 290);
 }
 
 TEST_F(T8PageTest, PicturesOfThePagesOfTheMainAndPtrEditions)
