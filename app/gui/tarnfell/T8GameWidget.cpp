@@ -261,11 +261,13 @@ void T8GameWidget::setupArrowTips()
     tip->setStyleSheet(QStringLiteral("font-family: FZBeiWeiKaiShu-S19"));
     tip->setFixedHeight(tip->sizeHint().height());
     layout->addWidget(tip);
-    // 290 x 38, masked to 225, holds a tip 224 wide; a longer text in the client's language and
-    // font widens it, so that the tip's close button never covers its text.
-    const int tipWidth = std::max(224, tip->sizeHint().width());
-    m_qrCodeTips->setFixedSize(tipWidth + kRightMargin, 38);
-    m_qrCodeTips->setMask(QRegion(0, 0, tipWidth + 1, 38));
+    // 290 wide, masked to the tip and one pixel; a longer text in the client's language and font
+    // widens it, so that the tip's close button never covers its text.
+    constexpr int kWidth = 290;
+    constexpr int kHeight = 38;
+    const int tipWidth = std::max(kWidth - kRightMargin, tip->sizeHint().width());
+    m_qrCodeTips->setFixedSize(tipWidth + kRightMargin, kHeight);
+    m_qrCodeTips->setMask(QRegion(0, 0, tipWidth + 1, kHeight));
     m_qrCodeTips->move(0, 74);
     m_qrCodeTips->raise();
     m_qrCodeTips->hide();
