@@ -2,6 +2,7 @@
 
 #include "form_source.h"
 #include "qlog.h"
+#include "tolv_imp.h"
 #include "web_verify_handoff.h"
 
 #include <atomic>
@@ -152,11 +153,15 @@ void FormThreads::RestartPollThread()
 // window needs the UI thread that joins here.
 void FormThreads::Stop()
 {
+    // The net thread's waits for the UI thread end first: this thread joins it.
     const std::uint32_t net = m_net.thread_id();
     WebVerifyHandoff &handoff = WebVerifyHandoff::Instance();
+    CTolvImp &core = CTolvImp::GetInstance();
     handoff.EndWaitsOf(net);
+    core.EndStorageWaitsOf(net);
     m_net.Stop();
     handoff.AllowWaitsOf(net);
+    core.AllowStorageWaitsOf(net);
     if (m_poll)
         DiscardPollThread();
 }

@@ -1,5 +1,6 @@
 #include "storage_question.h"
 
+#include "framework_thread.h"
 #include "qlog.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ struct StorageQuestion::Wait
         return answer;
     }
 
+    const std::uint32_t thread = qbase::CurrentThreadId(); // the waiting one
     std::mutex mutex;
     std::condition_variable changed;
     bool done = false;
@@ -142,7 +144,7 @@ StorageQuestion::Answer StorageQuestion::AskFromOtherThread(const Asking &ask)
     auto wait = std::make_shared<Wait>();
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_waitsEnded)
+        if (m_waitsEnded || m_endedThreads.count(wait->thread))
             return Answer::None;
         m_waits.erase(std::remove_if(m_waits.begin(), m_waits.end(),
                                      [](const std::weak_ptr<Wait> &w) { return w.expired(); }),
@@ -221,4 +223,28 @@ void StorageQuestion::AllowWaits()
     std::lock_guard<std::mutex> lock(m_lock);
     m_waitsEnded = false;
     m_reset = ResetState::None;
+}
+
+void StorageQuestion::EndWaitsOf(std::uint32_t thread)
+{
+    if (!thread)
+        return;
+    std::vector<std::shared_ptr<Wait>> waits;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_endedThreads.insert(thread);
+        for (const std::weak_ptr<Wait> &weak : m_waits) {
+            std::shared_ptr<Wait> wait = weak.lock();
+            if (wait && wait->thread == thread)
+                waits.push_back(std::move(wait));
+        }
+    }
+    for (const std::shared_ptr<Wait> &wait : waits)
+        wait->Finish(Answer::None);
+}
+
+void StorageQuestion::AllowWaitsOf(std::uint32_t thread)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_endedThreads.erase(thread);
 }

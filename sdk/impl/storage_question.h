@@ -6,9 +6,11 @@
 // (a reset resets; the next operation is the retry).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 class StorageQuestion
@@ -61,6 +63,11 @@ public:
     // lets a failed reset's data be asked about again.
     void EndWaits();
     void AllowWaits();
+    // Ends the waits of the thread `thread` (its framework id) with no answer, and answers its
+    // waits from now on at once, until AllowWaitsOf: a form ends its net thread's wait before it
+    // joins that thread on the UI thread, which would otherwise never ask the question.
+    void EndWaitsOf(std::uint32_t thread);
+    void AllowWaitsOf(std::uint32_t thread);
 
 private:
     struct Wait;
@@ -82,6 +89,7 @@ private:
     Ui m_ui;                                  // guarded by m_lock
     std::vector<std::weak_ptr<Wait>> m_waits; // guarded by m_lock
     bool m_waitsEnded = false;                // guarded by m_lock
+    std::set<std::uint32_t> m_endedThreads;   // guarded by m_lock
     ResetState m_reset = ResetState::None;    // guarded by m_lock
     bool m_uiQuestionOpen = false;            // UI thread: asked by AskWithoutWaiting
 };

@@ -659,6 +659,9 @@ public:
     Tolv_DuiLib::CWindowWnd *GetFormSlot(FormSlot slot) const;
     // The windows of the failing storage operation's question, which the window library installs.
     void SetStorageQuestionUi(StorageQuestion::Ui ui);
+    // Around the join of a form's net thread on the UI thread (StorageQuestion::EndWaitsOf).
+    void EndStorageWaitsOf(std::uint32_t thread);
+    void AllowStorageWaitsOf(std::uint32_t thread);
     // Deletes the local database and opens an empty one on the database thread; when the file
     // stays, the failure box on the UI thread.
     void ResetData();

@@ -112,6 +112,16 @@ void CTolvImp::SetStorageQuestionUi(StorageQuestion::Ui ui)
     Question().SetUi(std::move(ui));
 }
 
+void CTolvImp::EndStorageWaitsOf(std::uint32_t thread)
+{
+    Question().EndWaitsOf(thread);
+}
+
+void CTolvImp::AllowStorageWaitsOf(std::uint32_t thread)
+{
+    Question().AllowWaitsOf(thread);
+}
+
 void CTolvImp::ResetData()
 {
     Question().ResetData();

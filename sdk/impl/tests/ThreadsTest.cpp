@@ -259,3 +259,37 @@ TEST_F(StorageQuestionTest, ReleaseEndsAWaitForTheAnswer)
     tkit::PumpPostedMessages(0); // a question queued before the close is not asked any more
     EXPECT_TRUE(question.askedOn().empty());
 }
+
+// A form joins its net thread on the UI thread, which then never asks the question that thread
+// waits for: the form ends that thread's waits first.
+TEST_F(StorageQuestionTest, EndingOneThreadsWaitsReturnsItsOperationWithoutAnAnswer)
+{
+    ASSERT_TRUE(init(&game));
+    ScriptedQuestion question({StorageQuestion::Answer::Retry});
+    core.SetStorageQuestionUi(question.ui());
+    ScriptedOperation operation;
+    operation.failures = 1;
+    std::atomic<bool> result{true};
+    std::atomic<std::uint32_t> waiter{0};
+    qbase::WaitableEvent attempted(false, false);
+    std::thread caller([&] {
+        waiter = qbase::CurrentThreadId();
+        result = core.RunOnDbThread([&] {
+            attempted.Signal();
+            return operation.operation()();
+        });
+    });
+    attempted.Wait();
+    core.EndStorageWaitsOf(waiter);
+    caller.join(); // returns: the wait ended without an answer, the UI thread never pumped
+    EXPECT_FALSE(result);
+    EXPECT_EQ(operation.attempts, 1);
+    core.AllowStorageWaitsOf(waiter);
+    drainUiThread(); // the question queued before the end is not asked any more
+    EXPECT_TRUE(question.askedOn().empty());
+
+    // Allowed again, a failing operation of the UI thread's net thread is asked about as before.
+    operation.attempts = 0;
+    EXPECT_TRUE(runAs(Caller::NetThread, operation.operation()));
+    EXPECT_EQ(question.askedOn().size(), 1u);
+}
