@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDlcGame = 12;
@@ -67,15 +69,18 @@ protected:
                         plain.base + QLatin1Char('/') + path);
     }
 
-    bool waitStatus(QSignalSpy &statuses, int status)
+    // Passes once `status` was reported; a failure names the statuses that were.
+    ::testing::AssertionResult waitStatus(QSignalSpy &statuses, int status)
     {
-        return waitUntil([&] {
-            for (const QList<QVariant> &args : qAsConst(statuses)) {
-                if (args.at(2).toInt() == status)
-                    return true;
-            }
-            return false;
+        const bool seen = waitUntil([&] {
+            const std::vector<int> reported = intsAt(statuses, 2);
+            return std::find(reported.begin(), reported.end(), status) != reported.end();
         });
+        if (seen)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "status " << status << " not reported; reported: "
+               << ::testing::PrintToString(intsAt(statuses, 2));
     }
 
     std::shared_ptr<DlcModel> dlcs;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -46,7 +47,11 @@ void waitForRemovalEnd(QSignalSpy &uninstalled, QSignalSpy &cancelled, int gameI
         }
         return count;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ends() >= times; }, 20000));
+    // The removal reports from the thread pool: a failure says whether the pool was busy.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends() >= times; }, 20000))
+        << ends() << " of " << times << " ends; pool threads active "
+        << QThreadPool::globalInstance()->activeThreadCount() << " of "
+        << QThreadPool::globalInstance()->maxThreadCount();
 }
 
 } // namespace
