@@ -1,9 +1,10 @@
 #include "UpgradeModel.h"
 
-#include <QThreadPool>
+#include "Runner.h"
+
+#include <QtConcurrent>
 
 #include <algorithm>
-#include <QtConcurrent>
 
 namespace {
 
@@ -86,7 +87,7 @@ bool UpgradeModel::startJob(std::function<void()> job)
     }
     m_jobs.clear();
     m_cancelled = false;
-    m_jobs.append(QtConcurrent::run(QThreadPool::globalInstance(), std::move(job)));
+    m_jobs.append(QtConcurrent::run(Runner::threadPool(), std::move(job)));
     return true;
 }
 

@@ -3,6 +3,9 @@
 
 #include <QObject>
 #include <QRunnable>
+#include <QThreadPool>
+
+class QThreadPool;
 
 #include <atomic>
 #include <functional>
@@ -24,9 +27,13 @@ public:
     // Calls the task; an empty task does nothing.
     void run() override;
 
-    // Starts `task` on QThreadPool::globalInstance() and returns at once. Once appQuitting is
-    // set, the task is destroyed on the calling thread without running. Callable from any thread.
+    // Starts `task` on threadPool() and returns at once. Once appQuitting is set, the task is
+    // destroyed on the calling thread without running. Callable from any thread.
     static void runInThreadPool(Task task);
+
+    // QThreadPool::globalInstance(), given at least 16 threads at the first call whatever the
+    // processor count: its tasks mostly wait on servers, disks and other programs.
+    static QThreadPool *threadPool();
 
     // Runs `task` on the GUI thread: at once when called there, otherwise queued behind the
     // tasks queued earlier from the same thread. The task must not be empty and is destroyed on

@@ -5,6 +5,7 @@
 #include "GameStateModel.h"
 #include "ModelProvider.h"
 #include "Random.h"
+#include "Runner.h"
 #include "ServiceSettings.h"
 
 #include <QDebug>
@@ -12,7 +13,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QTextStream>
-#include <QThreadPool>
 #include <QXmlStreamReader>
 
 #include <curl/curl.h>
@@ -135,7 +135,7 @@ QString HollinModel::getSelectServer()
     if (!isNumber)
         return kDefaultServer;
     if (value == 1 || value == 2) {
-        QThreadPool::globalInstance()->start([self = shared_from_this()] {
+        Runner::threadPool()->start([self = shared_from_this()] {
             static_cast<HollinModel &>(*self).setSelectServer(kDefaultServer);
         });
         return kDefaultServer;

@@ -24,7 +24,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <spdlog/spdlog.h>
@@ -300,7 +299,7 @@ bool RepairModel::startCheck(QMap<int, QFuture<void>> &running, int gameId,
         running.insert(gameId, task->future());
     }
     onStart(*this);
-    QThreadPool::globalInstance()->start([self, task, check = std::move(check)] {
+    Runner::threadPool()->start([self, task, check = std::move(check)] {
         const Announcement announce = check(*self);
         // The registration ends first, so that a listener may start the next check at once.
         task->reportFinished();

@@ -12,6 +12,7 @@
 #include "JobLayer.h"
 #include "ProgramRunner.h"
 #include "Registry.h"
+#include "Runner.h"
 #include "RuntimeCheck.h"
 #include "ShellLayer.h"
 
@@ -470,7 +471,7 @@ TEST_F(InstallScriptTest, AChildThatOutlivesTheScriptIsWaitedForAndItsCodeCounts
 // two-core machine; a cancel, and the client's exit, end it with its children and record nothing.
 TEST_F(InstallScriptTest, AScriptThatRunsOnHoldsNoPoolThreadAndACancelOrTheExitEndsIt)
 {
-    QThreadPool *pool = QThreadPool::globalInstance();
+    QThreadPool *pool = Runner::threadPool();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     struct Case

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -60,6 +63,30 @@ TEST_F(RunnerTest, PoolRunsTasksAndReleasesTheirCapturesAfterwards)
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(seen, 7);
     EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(RunnerTest, SixteenWaitingTasksRunSideBySideWhateverTheProcessorCount)
+{
+    // Each task waits until all have started, as requests wait on a slow server: a pool of
+    // fewer threads holds the rest behind the first ones.
+    constexpr int kTasks = 16;
+    std::mutex mutex;
+    std::condition_variable allStarted;
+    int started = 0;
+    std::atomic<int> metTheOthers{0};
+    for (int i = 0; i < kTasks; ++i) {
+        Runner::runInThreadPool([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++started;
+            allStarted.notify_all();
+            // A bound only so that a failure ends; the passing run never reaches it.
+            if (allStarted.wait_for(lock, std::chrono::seconds(30),
+                                    [&] { return started == kTasks; }))
+                ++metTheOthers;
+        });
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(metTheOthers, kTasks);
 }
 
 TEST_F(RunnerTest, QuittingDropsPoolTasksAndReleasesTheirCapturesAtOnce)

@@ -10,6 +10,7 @@
 #include "FeedbackSdk.h"
 #include "File.h"
 #include "RepositoryModel.h"
+#include "Runner.h"
 #include "SystemInfo.h"
 #include "FeedbackSdkAdapter.h"
 #include "FeedbackTokenModel.h"
@@ -134,7 +135,7 @@ TEST_F(FeedbackAdapterTest, TokenRoad)
 TEST_F(FeedbackAdapterTest, TasksRunOnTheAdaptersThreadInArrivalOrder)
 {
     adapter().initSdk();
-    QThreadPool *pool = QThreadPool::globalInstance();
+    QThreadPool *pool = Runner::threadPool();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(2);
     LogCapture log;
@@ -239,7 +240,7 @@ TEST_F(FeedbackAdapterTest, AReplyAfterTheModelsDestructionEmitsNothing)
     setUnresolvableWebApi();
     QSignalSpy networkErrors(ModelProvider::getModel<MiscModel>().get(),
                              &MiscModel::sigNetworkError);
-    QThreadPool *pool = QThreadPool::globalInstance();
+    QThreadPool *pool = Runner::threadPool();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
     LogCapture log;
