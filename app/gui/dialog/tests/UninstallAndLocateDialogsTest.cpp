@@ -34,22 +34,36 @@ protected:
     std::shared_ptr<MyGamesModel> games() const { return ModelProvider::getModel<MyGamesModel>(); }
 };
 
+// The game library's end signals as the GUI thread receives them. A removal reports from the
+// thread pool; a signal spy would record there, beside the test reading it here.
+class RemovalEnds : public QObject
+{
+public:
+    explicit RemovalEnds(MyGamesModel *games)
+    {
+        connect(games, &MyGamesModel::sigUninstalled, this,
+                [this](int gameId, int contentId) { uninstalled.append({gameId, contentId}); });
+        connect(games, &MyGamesModel::sigCancelUninstall, this,
+                [this](int gameId, int contentId) { cancelled.append({gameId, contentId}); });
+    }
+
+    int of(int gameId, int contentId) const
+    {
+        const QPair<int, int> pair{gameId, contentId};
+        return uninstalled.count(pair) + cancelled.count(pair);
+    }
+
+    QList<QPair<int, int>> uninstalled;
+    QList<QPair<int, int>> cancelled;
+};
+
 // Waits until the removal the dialog started has reported its end, so that it reaches no later
 // case: `times` end signals for the pair, counting those the test emitted itself.
-void waitForRemovalEnd(QSignalSpy &uninstalled, QSignalSpy &cancelled, int gameId, int contentId,
-                       int times = 1)
+void waitForRemovalEnd(const RemovalEnds &ends, int gameId, int contentId, int times = 1)
 {
-    const auto ends = [&] {
-        int count = 0;
-        for (QSignalSpy *spy : {&uninstalled, &cancelled}) {
-            for (const QList<QVariant> &args : *spy)
-                count += args.at(0).toInt() == gameId && args.at(1).toInt() == contentId;
-        }
-        return count;
-    };
-    // The removal reports from the thread pool: a failure says whether the pool was busy.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ends() >= times; }, 20000))
-        << ends() << " of " << times << " ends; pool threads active "
+    // A failure says whether the pool was still busy with the removal.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends.of(gameId, contentId) >= times; }, 20000))
+        << ends.of(gameId, contentId) << " of " << times << " ends; pool threads active "
         << QThreadPool::globalInstance()->activeThreadCount() << " of "
         << QThreadPool::globalInstance()->maxThreadCount();
 }
@@ -77,8 +91,7 @@ TEST_F(UninstallAndLocateDialogsTest, TheUninstallDialogClosesOnlyOnItsOwnGameAn
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        QSignalSpy uninstalled(games().get(), &MyGamesModel::sigUninstalled);
-        QSignalSpy cancelled(games().get(), &MyGamesModel::sigCancelUninstall);
+        const RemovalEnds ends(games().get());
         {
             KivLoadingDialog dialog(getMainWindow());
             dialog.open();
@@ -90,8 +103,7 @@ TEST_F(UninstallAndLocateDialogsTest, TheUninstallDialogClosesOnlyOnItsOwnGameAn
             EXPECT_EQ(dialog.result(), row.closes ? QDialog::Accepted : QDialog::Rejected);
         }
         const bool emittedThePair = row.gameId == kUninstalledGame && row.contentId == kWholeGameId;
-        waitForRemovalEnd(uninstalled, cancelled, kUninstalledGame, kWholeGameId,
-                          emittedThePair ? 2 : 1);
+        waitForRemovalEnd(ends, kUninstalledGame, kWholeGameId, emittedThePair ? 2 : 1);
     }
 }
 
@@ -110,8 +122,7 @@ TEST_F(UninstallAndLocateDialogsTest, TheUninstallDialogStartsTheRightRemovalAnd
         repo->setDlcInstallPath(kUninstalledGame, kDlc, QStringLiteral("/nonexistent/dlc"));
         QSignalSpy status(ModelProvider::getModel<GameStateModel>().get(),
                           &GameStateModel::sigUpdateStatus);
-        QSignalSpy uninstalled(games().get(), &MyGamesModel::sigUninstalled);
-        QSignalSpy cancelled(games().get(), &MyGamesModel::sigCancelUninstall);
+        const RemovalEnds ends(games().get());
         KivLoadingDialog dialog(getMainWindow());
         dialog.startUninstall(kUninstalledGame, row.contentId);
         // Only the game's removal marks the game as uninstalling.
@@ -122,8 +133,8 @@ TEST_F(UninstallAndLocateDialogsTest, TheUninstallDialogStartsTheRightRemovalAnd
         QObject::connect(&guard, &QTimer::timeout, &dialog, &QDialog::reject);
         guard.start(30000);
         EXPECT_EQ(dialog.exec(), 1);
-        EXPECT_EQ(uninstalled.count() + cancelled.count(), 1);
-        waitForRemovalEnd(uninstalled, cancelled, kUninstalledGame, row.contentId);
+        EXPECT_EQ(ends.uninstalled.size() + ends.cancelled.size(), 1);
+        waitForRemovalEnd(ends, kUninstalledGame, row.contentId);
         // Only the DLC's removal drops the DLC's record.
         EXPECT_EQ(repo->dlcInstallPath(kUninstalledGame, kDlc).isEmpty(), !row.wholeGame);
     }
@@ -132,8 +143,7 @@ TEST_F(UninstallAndLocateDialogsTest, TheUninstallDialogStartsTheRightRemovalAnd
 TEST_F(UninstallAndLocateDialogsTest, TheCloseButtonRejectsWhileTheRemovalGoesOn)
 {
     showMainWindow();
-    QSignalSpy uninstalled(games().get(), &MyGamesModel::sigUninstalled);
-    QSignalSpy cancelled(games().get(), &MyGamesModel::sigCancelUninstall);
+    const RemovalEnds ends(games().get());
     KivLoadingDialog dialog(getMainWindow());
     dialog.open();
     EXPECT_EQ(dialog.titleLabel()->text(), kivTr("uninstall"));
@@ -152,9 +162,9 @@ TEST_F(UninstallAndLocateDialogsTest, TheCloseButtonRejectsWhileTheRemovalGoesOn
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_FALSE(dialog.isVisible());
     // Closing asks nothing of the removal: it ends on its own, not cancelled.
-    waitForRemovalEnd(uninstalled, cancelled, kUninstalledGame, kDlc);
-    EXPECT_EQ(uninstalled.count(), 1);
-    EXPECT_EQ(cancelled.count(), 0);
+    waitForRemovalEnd(ends, kUninstalledGame, kDlc);
+    EXPECT_EQ(ends.uninstalled.size(), 1);
+    EXPECT_EQ(ends.cancelled.size(), 0);
     EXPECT_TRUE(repo->dlcInstallPath(kUninstalledGame, kDlc).isEmpty());
 }
 
