@@ -41,7 +41,7 @@ namespace {
 constexpr int kProgressIntervalMs = 1500;
 constexpr int kTimeoutMs = 300000;
 constexpr int kVersionQueryLimit = 35;
-// How often aria2c is started again on another port when it ended before it answered.
+// How often aria2c is started again on another port when it did not answer on its own.
 constexpr int kPortMoveLimit = 3;
 constexpr int kStatusFaultLimit = 200;
 constexpr int kSettleMs = 500;
@@ -226,8 +226,7 @@ bool AriaDownloader::moveToAnotherPort()
     if (port <= 0)
         return false;
     ++m_portMoves;
-    SPDLOG_WARN("[aria-fallback] aria2c ended before it answered on port {}; starting it again on "
-                "port {}",
+    SPDLOG_WARN("[aria-fallback] aria2c did not answer on port {}; starting it again on port {}",
                 m_rpcPort, port);
     m_secretFile.remove();
     m_rpcPort = port;
@@ -344,8 +343,12 @@ void AriaDownloader::onVersionRetryDue()
         getVersion();
         return;
     }
-    // Another program may have bound the port between its choice and aria2c's start.
-    if (ended && moveToAnotherPort())
+    // Another program may have taken the port between its choice and aria2c's start: aria2c
+    // then ends, or, when only the IPv4 loopback was taken, runs on with its IPv6 listener and
+    // never answers here.
+    if (!ended)
+        endAria();
+    if (moveToAnotherPort())
         return;
     SPDLOG_ERROR("[aria-fallback] aria2c did not come up on port {}: {}", m_rpcPort,
                  ended ? "it ended" : "no answer to the version queries");

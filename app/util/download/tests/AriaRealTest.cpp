@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -139,27 +140,39 @@ TEST_F(AriaRealTest, AJobOfManyFilesCompletesOverHttpAndHttps)
     }
 }
 
-// Another program binds the port between its choice and aria2c's start: aria2c cannot set up its
-// listener and ends, and the engine starts it again on the port its owner gives, where the job
-// completes. Without a port to move to, the job ends with the start failure.
+// Another program binds the port between its choice and aria2c's start. Holding both loopback
+// addresses, aria2c cannot set up its listener and ends; holding only the IPv4 one (an outgoing
+// connection's local port does), aria2c runs on with its IPv6 listener and never answers on
+// 127.0.0.1. Either way the engine starts it again on the port its owner gives, where the job
+// completes; without a port to move to, the job ends with the start failure.
 TEST_F(AriaRealTest, AnAria2cWhosePortWasTakenStartsAgainOnTheOwnersNextPort)
 {
-    QTcpServer holder;
-    QTcpServer holder6;
-    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
-    const int taken = holder.serverPort();
-    // aria2c listens on both loopback addresses and goes on with one of them.
-    if (!holder6.listen(QHostAddress::LocalHostIPv6, quint16(taken)))
-        GTEST_SKIP() << "no IPv6 loopback here: " << holder6.errorString().toStdString();
-    // The holder speaks no XML-RPC: it closes what connects.
-    for (QTcpServer *server : {&holder, &holder6}) {
-        QObject::connect(server, &QTcpServer::newConnection, server, [server] {
-            while (QTcpSocket *socket = server->nextPendingConnection())
-                socket->close();
-        });
-    }
-    for (const bool givesAPort : {true, false}) {
-        SCOPED_TRACE(givesAPort ? "a port to move to" : "no port to move to");
+    const struct
+    {
+        const char *name;
+        bool holdsIpv6;
+        bool givesAPort;
+    } rows[] = {
+        {"both loopbacks held, a port to move to", true, true},
+        {"both loopbacks held, no port to move to", true, false},
+        {"the IPv4 loopback held, a port to move to", false, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTcpServer holder;
+        QTcpServer holder6;
+        ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+        const int taken = holder.serverPort();
+        // aria2c listens on both loopback addresses and goes on with one of them.
+        if (row.holdsIpv6 && !holder6.listen(QHostAddress::LocalHostIPv6, quint16(taken)))
+            GTEST_SKIP() << "no IPv6 loopback here: " << holder6.errorString().toStdString();
+        // The holder speaks no XML-RPC: it closes what connects.
+        for (QTcpServer *server : {&holder, &holder6}) {
+            QObject::connect(server, &QTcpServer::newConnection, server, [server] {
+                while (QTcpSocket *socket = server->nextPendingConnection())
+                    socket->close();
+            });
+        }
         QList<int> asked;
         auto aria = std::make_unique<AriaDownloader>(
             QMap<QString, AriaFileTask>{{"a.bin", serve(QStringLiteral("a.bin"), 5000)}}, taken);
@@ -168,19 +181,26 @@ TEST_F(AriaRealTest, AnAria2cWhosePortWasTakenStartsAgainOnTheOwnersNextPort)
         const int next = freePort();
         aria->setPortSource([&](int port) {
             asked.append(port);
-            return givesAPort ? next : -1;
+            return row.givesAPort ? next : -1;
         });
         ASSERT_TRUE(aria->start(true));
         int exitCode = 0;
-        EXPECT_EQ(finishes(*aria, &exitCode), givesAPort);
+        EXPECT_EQ(finishes(*aria, &exitCode), row.givesAPort);
         EXPECT_EQ(asked, QList<int>{taken});
-        if (givesAPort) {
+        if (row.givesAPort) {
             EXPECT_EQ(aria->rpcPort(), next);
             EXPECT_TRUE(sameFile(QStringLiteral("a.bin")));
             aria->killDownloadProcess();
         } else {
             EXPECT_EQ(exitCode, -9999);
         }
+        // The aria2c left on the taken port has ended: its IPv6 listener is free again.
+        if (!row.holdsIpv6) {
+            QTcpServer probe;
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return probe.listen(QHostAddress::LocalHostIPv6, quint16(taken)); }, 30000));
+        }
+        QFile::remove(path(QStringLiteral("game/a.bin")));
     }
 }
 
