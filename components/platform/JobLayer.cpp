@@ -235,12 +235,7 @@ void Job::Private::scanGroups()
                 leaders.insert(member.pid);
         }
     }
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString &name : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool isNumber = false;
-        const qint64 pid = name.toLongLong(&isNumber);
-        if (!isNumber)
-            continue;
+    for (const qint64 pid : procfs::processIds()) {
         const auto stat = readStat(pid);
         if (!stat || stat->state == 'Z' || stat->state == 'X')
             continue;

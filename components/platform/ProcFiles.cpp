@@ -1,7 +1,9 @@
 #include "ProcFiles.h"
 
+#include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <climits>
 #include <unistd.h>
 
@@ -52,6 +54,31 @@ std::optional<qint64> kibField(const QByteArray &content, const QByteArray &name
         return ok ? std::optional<qint64>(value) : std::nullopt;
     }
     return std::nullopt;
+}
+
+QList<qint64> processIds()
+{
+    QList<qint64> pids;
+    for (const QString &name :
+         QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        if (const qint64 pid = name.toLongLong(&isNumber); isNumber)
+            pids.append(pid);
+    }
+    std::sort(pids.begin(), pids.end());
+    return pids;
+}
+
+QList<qint64> childrenOf(qint64 parent)
+{
+    QList<qint64> children;
+    for (const qint64 pid : processIds()) {
+        const auto stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+        const auto fields = stat ? statFields(*stat) : std::nullopt;
+        if (fields && fields->size() > 1 && fields->at(1).toLongLong() == parent)
+            children.append(pid);
+    }
+    return children;
 }
 
 QString readLink(const QString &path)

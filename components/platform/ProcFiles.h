@@ -25,6 +25,14 @@ std::optional<QList<QByteArray>> statFields(const QByteArray &stat);
 // field is absent.
 std::optional<qint64> kibField(const QByteArray &content, const QByteArray &name);
 
+// The ids of the processes that have a folder in /proc, in ascending order.
+QList<qint64> processIds();
+
+// The live and ended processes whose parent is `parent`, in ascending order, from the stat files
+// of a scan of /proc. (The children lists of /proc/<pid>/task/<tid>/children can leave out a live
+// child while a child listed before it is reaped.)
+QList<qint64> childrenOf(qint64 parent);
+
 // The target of a symbolic link as stored in it; empty when `path` is no readable link.
 QString readLink(const QString &path);
 

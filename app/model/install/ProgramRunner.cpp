@@ -8,13 +8,11 @@
 #include "RepairModel.h"
 #include "ShellLayer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,25 +36,6 @@ std::optional<ProcessFacts> factsOf(qint64 pid)
         return std::nullopt;
     return ProcessFacts{fields->at(0).at(0), fields->at(1).toLongLong(),
                         fields->at(2).toLongLong()};
-}
-
-// The children of this process, from the children lists of its threads, in ascending order.
-QList<qint64> ownChildren()
-{
-    QList<qint64> children;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const auto text =
-            platform::procfs::readFile(tasks.filePath(task) + QStringLiteral("/children"));
-        if (!text)
-            continue;
-        for (const QByteArray &pid : text->split(' '))
-            if (const qint64 value = pid.trimmed().toLongLong(); value > 0)
-                children.append(value);
-    }
-    std::sort(children.begin(), children.end());
-    children.erase(std::unique(children.begin(), children.end()), children.end());
-    return children;
 }
 
 quint32 codeOf(const platform::ExitStatus &status)
@@ -164,7 +143,7 @@ QList<quint32> ProgramRunner::waitForChildren()
         return codes;
     const qint64 self = ::getpid();
     QList<qint64> children;
-    for (const qint64 child : ownChildren()) {
+    for (const qint64 child : platform::procfs::childrenOf(self)) {
         const auto facts = factsOf(child);
         if (facts && facts->group == group && facts->parent == self)
             children.append(child);
