@@ -5,8 +5,6 @@
 #include <QRunnable>
 #include <QThreadPool>
 
-class QThreadPool;
-
 #include <atomic>
 #include <functional>
 
